@@ -1,0 +1,112 @@
+#include "sim/LabDeviceList.h"
+
+#include <cctype>
+
+namespace sim {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool ParseHex16(std::string_view s, uint16_t& value) {
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s.remove_prefix(2);
+  if (s.empty() || s.size() > 4) return false;
+  unsigned v = 0;
+  for (char c : s) {
+    const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                  : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                  : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                              : -1;
+    if (d < 0) return false;
+    v = v * 16 + static_cast<unsigned>(d);
+  }
+  value = static_cast<uint16_t>(v);
+  return v != 0;
+}
+
+constexpr const char* kKnown = "mouse, receiver, keyboard, pad, headset";
+
+}  // namespace
+
+bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs,
+                        std::string& error) {
+  specs.clear();
+  error.clear();
+  if (Trim(text).empty()) text = LabDefaultDeviceList;
+  std::vector<LabDeviceSpec> out;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view entry = Trim(text.substr(0, comma));
+    if (entry.empty()) {
+      error = "empty entry in the lab device list";
+      return false;
+    }
+    std::string_view name = entry;
+    std::string_view options;
+    if (const size_t colon = entry.find(':'); colon != std::string_view::npos) {
+      name = Trim(entry.substr(0, colon));
+      options = entry.substr(colon + 1);
+    }
+    LabDeviceSpec spec;
+    const std::string lname = Lower(name);
+    bool found = false;
+    for (size_t i = 0; i < LabDeviceCount; ++i) {
+      if (lname == LabDeviceName(static_cast<LabDevice>(i))) {
+        spec.device = static_cast<LabDevice>(i);
+        found = true;
+      }
+    }
+    if (!found) {
+      error = "unknown lab device \"" + std::string(name) + "\" (known: " + kKnown + ")";
+      return false;
+    }
+    const bool isMouse = spec.device == LabDevice::Mouse || spec.device == LabDevice::Receiver;
+    while (!options.empty()) {
+      const size_t colon = options.find(':');
+      const std::string option = Lower(Trim(options.substr(0, colon)));
+      options = colon == std::string_view::npos ? std::string_view() : options.substr(colon + 1);
+      if (option == "asleep" && spec.device == LabDevice::Receiver) {
+        spec.asleep = true;
+      } else if (isMouse && option.rfind("sensor=", 0) == 0 &&
+                 ParseHex16(option.substr(7), spec.sensorId)) {
+      } else {
+        error = "unknown option \"" + option + "\" for lab device \"" + lname + "\"";
+        return false;
+      }
+    }
+    for (const LabDeviceSpec& s : out) {
+      if (s.device == spec.device) {
+        error = "lab device \"" + lname + "\" is listed twice";
+        return false;
+      }
+    }
+    out.push_back(spec);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  specs = std::move(out);
+  return true;
+}
+
+std::unique_ptr<CLab> CreateLab(std::string_view text, std::string& error) {
+  std::vector<LabDeviceSpec> specs;
+  if (!ParseLabDeviceList(text, specs, error)) return nullptr;
+  auto lab = std::make_unique<CLab>();
+  for (const LabDeviceSpec& s : specs) {
+    if (s.asleep) lab->SetLinkAsleep(true);
+    if (s.sensorId != 0) lab->SetMouseSensor(s.sensorId);
+    lab->Plug(s.device);
+  }
+  return lab;
+}
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/Lab.h"
+
+namespace sim {
+
+// The devices a run of the program plugs into the lab, as given on the
+// command line: "mouse,receiver:asleep,keyboard". Each name may carry options
+// after ':' - "asleep" (receiver), "sensor=7b36" (mouse or receiver, hex).
+struct LabDeviceSpec {
+  LabDevice device = LabDevice::Mouse;
+  bool asleep = false;
+  uint16_t sensorId = 0;  // 0: the default sensor
+};
+
+inline constexpr std::string_view LabDefaultDeviceList = "mouse,keyboard,pad,headset";
+
+// An empty text means the default set. False with a message naming the
+// offending entry for unknown names, options or repeated devices.
+bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs,
+                        std::string& error);
+
+// A lab with the listed devices plugged; nullptr and the message when the
+// list is not valid.
+std::unique_ptr<CLab> CreateLab(std::string_view text, std::string& error);
+
+}  // namespace sim
