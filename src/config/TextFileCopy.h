@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// How macro and recoil pattern files are imported and exported: copied as
+// text, without parsing. Line ends become CR LF (a CR LF pair or a lone LF),
+// a 0x1A byte ends the file, every other byte is copied as it is.
+
+enum class TextCopyResult {
+  Copied,
+  SourceUnreadable,  // missing, a folder, or not readable: the destination is left alone
+  SourceTooLarge,    // larger than any document the program reads
+  WriteFailed,       // the destination is left as it was
+};
+
+// The destination is replaced whole through a temporary file in its folder.
+TextCopyResult CopyFileAsText(const std::string& source, const std::string& destination);
+
+// The bytes CopyFileAsText writes for the given source bytes.
+std::string ConvertCopiedText(const std::string& source);
