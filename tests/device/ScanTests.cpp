@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "device/DeviceScanner.h"
+#include "device/ScriptedHidBackend.h"
+#include "device/SupportedDevices.h"
+#include "device/hid/HidPath.h"
+
+using namespace device;
+using devtest::ScriptedHidBackend;
+using Tlc = ScriptedHidBackend::Tlc;
+
+namespace {
+
+constexpr uint16_t V = VendorId;
+
+// Records what the scan reports; waits with a generous deadline for the
+// worker's reports so a slow machine cannot fail a test.
+class RecordingListener : public IDeviceScanListener {
+ public:
+  std::vector<int> arrived, lost;
+  int firstScanDone = 0;
+
+  void OnDeviceArrived(int i) override { Note([&] { arrived.push_back(i); }); }
+  void OnDeviceLost(int i) override { Note([&] { lost.push_back(i); }); }
+  void OnFirstScanDone() override { Note([&] { ++firstScanDone; }); }
+
+  bool WaitFor(const std::function<bool()>& done) {
+    std::unique_lock lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::seconds(20), done);
+  }
+  template <class F>
+  auto Read(F f) {
+    std::lock_guard lock(m_lock);
+    return f();
+  }
+
+ private:
+  template <class F>
+  void Note(F f) {
+    std::lock_guard lock(m_lock);
+    f();
+    m_changed.notify_all();
+  }
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+};
+
+class ScanTest : public ::testing::Test {
+ protected:
+  ScriptedHidBackend backend;
+  std::vector<SupportedDeviceEntry> list = MakeDeviceList();
+  RecordingListener listener;
+  CDeviceScanner scanner{list, listener, &backend};
+
+  // A device's two interfaces as the catalogue expects them.
+  void AddDevice(const std::string& name, uint16_t vendor, uint16_t product, int commandCollection) {
+    backend.AddNode(name + "-if0", vendor, product, 0, ScriptedHidBackend::NotificationInterface());
+    backend.AddNode(name + "-if1", vendor, product, 1,
+                    ScriptedHidBackend::CommandInterface(commandCollection));
+  }
+
+  static std::vector<int> Sorted(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(ScanTest, CableMouseAndReceiverTogetherClaimBothRowPairs) {
+  AddDevice("mouse", V, 0x226E, 2);
+  AddDevice("receiver", V, 0x226F, 2);
+  scanner.RunPass();
+  EXPECT_EQ(Sorted(listener.arrived), (std::vector<int>{4, 5, 6, 7}));
+  const struct {
+    int entry;
+    const char* node;
+    uint16_t collection;
+  } claims[] = {{4, "mouse-if1", 2}, {5, "mouse-if0", 3}, {6, "receiver-if1", 2},
+                {7, "receiver-if0", 3}};
+  for (const auto& c : claims) {
+    SCOPED_TRACE(c.entry);
+    const auto& e = list[c.entry];
+    EXPECT_EQ(e.connected, 1);
+    EXPECT_EQ(HidPathNode(e.path), c.node);
+    EXPECT_EQ(ParseHidPath(e.path).collectionNumber, c.collection);
+    EXPECT_TRUE(PartnerLinkActive(list, c.entry));
+  }
+  EXPECT_EQ(list[4].partnerIndex, 6);
+  EXPECT_EQ(list[6].partnerIndex, 4);
+
+  scanner.RunPass();
+  EXPECT_EQ(listener.arrived.size(), 4u) << "claimed interfaces are not reported again";
+  EXPECT_TRUE(listener.lost.empty());
+  EXPECT_EQ(listener.firstScanDone, 1);
+}
+
+TEST_F(ScanTest, OnlyInterfacesWhosePathNumbersMatchAreOpened) {
+  backend.AddNode("foreign", 0x046D, 0x226E, 1, ScriptedHidBackend::CommandInterface(2));
+  // Right numbers, wrong collection usage: opened on every pass, never claimed.
+  backend.AddNode("odd-if1", V, 0x226E, 1,
+                  ScriptedHidBackend::Descriptor({Tlc::Filler, Tlc::OtherVendor}));
+  backend.AddNode("pad-if0", V, 0x1004, 0, ScriptedHidBackend::NotificationInterface());
+  for (int pass = 1; pass <= 3; ++pass) {
+    scanner.RunPass();
+    EXPECT_EQ(backend.OpenCount("odd-if1"), pass);
+  }
+  EXPECT_EQ(backend.OpenCount("foreign"), 0);
+  // Of the pad's pointer, filler and consumer collections only the consumer
+  // one has catalogue numbers, and it was claimed on the first pass.
+  EXPECT_EQ(backend.OpenCount("pad-if0"), 1);
+  EXPECT_EQ(listener.arrived, (std::vector<int>{9}));
+  EXPECT_TRUE(list[4].IsFree());
+}
+
+TEST_F(ScanTest, SecondIdenticalDeviceIsIgnored) {
+  AddDevice("pad", V, 0x1004, 4);
+  AddDevice("pad2", V, 0x1004, 4);
+  scanner.RunPass();
+  scanner.RunPass();
+  EXPECT_EQ(Sorted(listener.arrived), (std::vector<int>{8, 9}));
+  EXPECT_EQ(HidPathNode(list[8].path), "pad-if1");
+  EXPECT_EQ(HidPathNode(list[9].path), "pad-if0");
+  EXPECT_EQ(backend.OpenCount("pad2-if0"), 0);
+  EXPECT_EQ(backend.OpenCount("pad2-if1"), 0);
+}
+
+TEST_F(ScanTest, HeadsetClaimsItsSingleCollectionInterface) {
+  backend.AddNode("headset-if3", HeadsetVendorId, 0x1630, 3,
+                  ScriptedHidBackend::Descriptor({Tlc::ConsumerCommand}));
+  scanner.RunPass();
+  EXPECT_EQ(listener.arrived, (std::vector<int>{10}));
+  EXPECT_EQ(ParseHidPath(list[10].path).collectionNumber, 0);
+}
+
+TEST_F(ScanTest, LossEmptiesThePathSoTheInterfaceCanBeClaimedAgain) {
+  AddDevice("mouse", V, 0x226E, 2);
+  AddDevice("pad", V, 0x1004, 4);
+  scanner.RunPass();
+  ASSERT_EQ(listener.arrived.size(), 4u);
+
+  backend.Unplug("mouse-if0");
+  backend.Unplug("mouse-if1");
+  scanner.RunPass();
+  EXPECT_EQ(listener.lost, (std::vector<int>{4, 5}));
+  EXPECT_TRUE(list[4].IsFree());
+  EXPECT_TRUE(list[5].IsFree());
+  EXPECT_EQ(list[8].connected, 1) << "the pad stays";
+
+  backend.Replug("mouse-if0");
+  backend.Replug("mouse-if1");
+  scanner.RunPass();
+  EXPECT_EQ(Sorted(std::vector<int>(listener.arrived.begin() + 4, listener.arrived.end())),
+            (std::vector<int>{4, 5}));
+  EXPECT_EQ(listener.lost.size(), 2u);
+}
+
+TEST_F(ScanTest, NoEnumerationWhileEveryEntryIsTaken) {
+  AddDevice("mouse", V, 0x226E, 2);
+  for (auto& e : list) e.path = "held-elsewhere";
+  scanner.RunPass();
+  EXPECT_EQ(backend.ListCount(), 0);
+  EXPECT_TRUE(listener.arrived.empty());
+  EXPECT_TRUE(listener.lost.empty()) << "entries that only hold a path are not checked";
+  EXPECT_EQ(listener.firstScanDone, 1);
+
+  list[3].path.clear();
+  scanner.RunPass();
+  EXPECT_EQ(backend.ListCount(), 1);
+}
+
+TEST_F(ScanTest, WorkerWakesOnHotplugAndStopsFromItsWait) {
+  scanner.SetInterval(60 * 60 * 1000);  // only a hot-plug can bring the next pass
+  ASSERT_TRUE(scanner.Start());
+  ASSERT_TRUE(listener.WaitFor([&] { return listener.firstScanDone == 1; }));
+  AddDevice("mouse", V, 0x226E, 2);
+  backend.SignalHotplug();
+  EXPECT_TRUE(listener.WaitFor([&] { return listener.arrived.size() == 2; }));
+  scanner.Stop();
+  EXPECT_FALSE(scanner.Running());
+  EXPECT_EQ(list[4].connected, 1);
+}
+
+TEST_F(ScanTest, WorkerNoticesAnUnplugWithinItsInterval) {
+  AddDevice("mouse", V, 0x226E, 2);
+  scanner.SetInterval(5);
+  ASSERT_TRUE(scanner.Start());
+  ASSERT_TRUE(listener.WaitFor([&] { return listener.arrived.size() == 2; }));
+  backend.Unplug("mouse-if1");
+  EXPECT_TRUE(listener.WaitFor([&] { return !listener.lost.empty(); }));
+  scanner.Stop();
+  EXPECT_EQ(listener.lost, (std::vector<int>{4}));
+  EXPECT_TRUE(list[4].IsFree());
+  EXPECT_EQ(listener.firstScanDone, 1);
+}
+
+}  // namespace
