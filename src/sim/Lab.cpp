@@ -239,7 +239,9 @@ void CLab::InjectFault(LabDevice device, const LabFault& fault) {
     for (Node& n : d.nodes) {
       if (!n.commands) continue;
       for (Connection& c : n.connections) {
-        if (!c.listen) continue;
+        // A host that has already closed its end cannot be the next writer.
+        pollfd p{c.fd, 0, 0};
+        if (!c.listen || (poll(&p, 1, 0) == 1 && (p.revents & POLLHUP))) continue;
         shutdown(c.fd, SHUT_RD);
         c.listen = false;
         applied = true;
