@@ -118,6 +118,13 @@ bool WriteJsonFile(const std::string& path, const Json::Value& value) {
   return true;
 }
 
+bool SetAsideUnreadableFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
+  if (ReadJsonFile(path).isObject()) return false;
+  return std::rename(path.c_str(), (path + ".broken").c_str()) == 0;
+}
+
 std::string MakeTimeStamp() {
   using namespace std::chrono;
   const auto now = system_clock::now();

@@ -31,6 +31,11 @@ std::string StyledJsonText(const Json::Value& value);
 // failure the old file stays as it was. Returns false on failure.
 bool WriteJsonFile(const std::string& path, const Json::Value& value);
 
+// Before a file that does not read as a JSON object is rebuilt from defaults:
+// moves it aside to path + ".broken" so the user's bytes are not destroyed.
+// Returns true when a file was moved.
+bool SetAsideUnreadableFile(const std::string& path);
+
 // Local time as "%d_%02d_%02d_%02d_%02d_%02d_%03d"; used as new identifiers.
 std::string MakeTimeStamp();
 
