@@ -37,6 +37,7 @@ void CDeviceScanner::Enumerate() {
     const std::string path = *p;
     const HidPathNumbers numbers = ParseHidPath(path);
     if (!PreMatch(m_list, numbers)) continue;
+    if (PathClaimed(m_list, path)) continue;  // already ours under another entry
     if (!m_endpoint.OpenPath(path, true, false, true, false)) continue;
     InterfaceCandidate c;
     c.vendorId = m_endpoint.Attributes().vendorId;

@@ -152,6 +152,12 @@ bool PreMatch(const std::vector<SupportedDeviceEntry>& list, const HidPathNumber
   return false;
 }
 
+bool PathClaimed(const std::vector<SupportedDeviceEntry>& list, const std::string& path) {
+  for (const auto& e : list)
+    if (!e.path.empty() && e.path == path) return true;
+  return false;
+}
+
 int FullMatchAndClaim(std::vector<SupportedDeviceEntry>& list, InterfaceCandidate& candidate,
                       const std::string& path) {
   const SupportedDeviceEntry* row = nullptr;
@@ -164,6 +170,7 @@ int FullMatchAndClaim(std::vector<SupportedDeviceEntry>& list, InterfaceCandidat
   if (!row) return -1;
   candidate.kind = row->kind;
   candidate.role = row->role;
+  if (PathClaimed(list, path)) return -1;
   for (size_t i = 0; i < list.size(); ++i) {
     SupportedDeviceEntry& e = list[i];
     if (SameSix(e, candidate) && e.IsFree()) {

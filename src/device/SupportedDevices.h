@@ -133,8 +133,12 @@ struct InterfaceCandidate {
 // Path numbers only: some catalogue row has them and a device-list entry with
 // them is still free, so the interface is worth opening.
 bool PreMatch(const std::vector<SupportedDeviceEntry>& list, const HidPathNumbers& numbers);
+// True when some entry already holds this interface path.
+bool PathClaimed(const std::vector<SupportedDeviceEntry>& list, const std::string& path);
 // Matches all six values and claims the first free entry that has them
-// (connected = 1, path stored). Returns its index, or -1.
+// (connected = 1, path stored). Returns its index, or -1; also -1 for a path
+// another entry holds, since the keyboard's cable and receiver rows share
+// their numbers and would otherwise both take one interface.
 int FullMatchAndClaim(std::vector<SupportedDeviceEntry>& list, InterfaceCandidate& candidate,
                       const std::string& path);
 

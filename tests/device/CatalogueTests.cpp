@@ -176,6 +176,8 @@ TEST_F(CatalogueMatch, KeyboardRowsShareTheirNumbersAndAreTakenInOrder) {
   auto second = first;
   auto third = first;
   EXPECT_EQ(FullMatchAndClaim(list, first, "kb#1"), 0);
+  auto same = first;
+  EXPECT_EQ(FullMatchAndClaim(list, same, "kb#1"), -1) << "one interface, one entry";
   EXPECT_EQ(FullMatchAndClaim(list, second, "kb#2"), 2);
   EXPECT_EQ(second.kind, 1) << "kind comes from the first matching catalogue row";
   EXPECT_EQ(FullMatchAndClaim(list, third, "kb#3"), -1);

@@ -129,6 +129,22 @@ TEST_F(ScanTest, SecondIdenticalDeviceIsIgnored) {
   EXPECT_EQ(backend.OpenCount("pad2-if1"), 0);
 }
 
+TEST_F(ScanTest, KeyboardInterfaceIsNotClaimedAgainByItsReceiverRows) {
+  // The keyboard's cable and receiver rows have the same numbers, so its
+  // receiver rows stay free and every pass enumerates again.
+  AddDevice("keyboard", V, 0x0000, 4);
+  for (int pass = 0; pass < 3; ++pass) scanner.RunPass();
+  EXPECT_EQ(Sorted(listener.arrived), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(list[2].IsFree());
+  EXPECT_TRUE(list[3].IsFree());
+  EXPECT_EQ(backend.OpenCount("keyboard-if1"), 1) << "a claimed interface is not opened again";
+
+  AddDevice("keyboard2", V, 0x0000, 4);
+  scanner.RunPass();
+  EXPECT_EQ(Sorted(listener.arrived), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(HidPathNode(list[2].path), "keyboard2-if1");
+}
+
 TEST_F(ScanTest, HeadsetClaimsItsSingleCollectionInterface) {
   backend.AddNode("headset-if3", HeadsetVendorId, 0x1630, 3,
                   ScriptedHidBackend::Descriptor({Tlc::ConsumerCommand}));
