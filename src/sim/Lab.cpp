@@ -386,6 +386,11 @@ LabStateResult CLab::SaveState(const std::string& path, std::string* error) cons
   return r;
 }
 
+void CLab::SetAutoSave(const std::string& path) {
+  std::lock_guard<std::mutex> g(m_lock);
+  m_autoSavePath = path;
+}
+
 // ---- HidBackend ----
 
 bool CLab::FindNode(const std::string& name, Device*& device, size_t& node) {
@@ -548,7 +553,17 @@ void CLab::HandleReport(const Incoming& in, Clock::time_point now) {
   };
 
   if (!hit) {
-    Deliver(in.device, in.node, execute(0), now, now);
+    std::vector<uint8_t> reply = execute(0);
+    // Saved before the reply goes out, so a host that saw the sequence end
+    // finds it in the file.
+    if (command == CmdEndConfig && reply[labframe::Command] == CmdEndConfig &&
+        !m_autoSavePath.empty()) {
+      LabFirmwareStates states;
+      for (const CLabFirmware& fw : m_firmwares) states[fw.Kind()] = fw.State();
+      std::string error;
+      WriteLabStateFile(m_autoSavePath, states, error);
+    }
+    Deliver(in.device, in.node, std::move(reply), now, now);
     return;
   }
   switch (hit->kind) {

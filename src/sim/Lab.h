@@ -95,6 +95,9 @@ class CLab : public device::HidBackend {
   // a malformed one resets every firmware to factory state and says why.
   LabStateResult LoadState(const std::string& path, std::string* error = nullptr);
   LabStateResult SaveState(const std::string& path, std::string* error = nullptr) const;
+  // Saves to this file after every EndConfig a firmware answers, so a run that
+  // is killed keeps what it wrote. Empty: off.
+  void SetAutoSave(const std::string& path);
 
   // device::HidBackend
   bool ListNodes(std::vector<device::HidNodeInfo>& nodes) override;
@@ -162,6 +165,7 @@ class CLab : public device::HidBackend {
   std::vector<std::vector<uint8_t>> m_headsetLight;
   uint64_t m_nextConnectionId = 1;
   uint64_t m_handled = 0;
+  std::string m_autoSavePath;
   bool m_stop = false;
   platform::CEventFd m_control;
   platform::CEventFd m_hotplug;

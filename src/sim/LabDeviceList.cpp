@@ -98,9 +98,23 @@ bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs
 }
 
 std::unique_ptr<CLab> CreateLab(std::string_view text, std::string& error) {
+  LabStateResult unused;
+  std::string unusedError;
+  return CreateLab(text, std::string(), error, unused, unusedError);
+}
+
+std::unique_ptr<CLab> CreateLab(std::string_view text, const std::string& statePath,
+                                std::string& error, LabStateResult& stateResult,
+                                std::string& stateError) {
+  stateResult = LabStateResult::Missing;
+  stateError.clear();
   std::vector<LabDeviceSpec> specs;
   if (!ParseLabDeviceList(text, specs, error)) return nullptr;
   auto lab = std::make_unique<CLab>();
+  if (!statePath.empty()) {
+    stateResult = lab->LoadState(statePath, &stateError);
+    lab->SetAutoSave(statePath);
+  }
   for (const LabDeviceSpec& s : specs) {
     if (s.asleep) lab->SetLinkAsleep(true);
     if (s.sensorId != 0) lab->SetMouseSensor(s.sensorId);

@@ -216,15 +216,18 @@ LabFirmwareState CLabFirmware::FactoryState(LabFirmwareKind kind, uint16_t senso
 }
 
 CLabFirmware::CLabFirmware(LabFirmwareKind kind, uint16_t sensorId)
-    : m_kind(kind), m_state(FactoryState(kind, sensorId)) {}
+    : m_kind(kind),
+      m_sensor(sensorId != 0 ? sensorId : LabDefaultMouseSensor),
+      m_state(FactoryState(kind, m_sensor)) {}
 
 void CLabFirmware::ResetToFactory() {
-  const uint16_t sensor = m_kind == LabFirmwareKind::Mouse ? Sensor() : 0;
-  m_state = FactoryState(m_kind, sensor != 0 ? sensor : LabDefaultMouseSensor);
+  m_state = FactoryState(m_kind, m_sensor);
   m_streamedFrames = 0;
 }
 
 void CLabFirmware::SetSensor(uint16_t sensorId) {
+  if (m_kind != LabFirmwareKind::Mouse || sensorId == 0) return;
+  m_sensor = sensorId;
   auto it = m_state.areas.find(LabArea::Info);
   if (it != m_state.areas.end()) LabWriteSensor(it->second, sensorId);
 }
@@ -268,7 +271,7 @@ uint16_t CLabFirmware::Sensor() const {
 }
 
 bool CLabFirmware::SetState(const LabFirmwareState& state) {
-  const LabFirmwareState factory = FactoryState(m_kind, LabDefaultMouseSensor);
+  const LabFirmwareState factory = FactoryState(m_kind, m_sensor);
   for (const auto& [area, bytes] : state.areas) {
     auto f = factory.areas.find(area);
     if (f == factory.areas.end() || f->second.size() != bytes.size()) return false;

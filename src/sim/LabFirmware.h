@@ -62,10 +62,12 @@ class CLabFirmware {
 
   // Factory contents of every area.
   static LabFirmwareState FactoryState(LabFirmwareKind kind, uint16_t sensorId);
+  // Factory memory for the sensor fitted: the sensor is hardware, a reset keeps it.
   void ResetToFactory();
-  // Sets the sensor identifier with its DPI step, range and base in the
-  // information block.
+  // Fits another sensor (mouse only) and writes its identifier with its DPI
+  // step, range and base into the information block.
   void SetSensor(uint16_t sensorId);
+  // The identifier the information block reports now.
   uint16_t Sensor() const;
 
   const LabFirmwareState& State() const { return m_state; }
@@ -97,6 +99,7 @@ class CLabFirmware {
   bool AreaOf(uint8_t command, LabArea& area, bool& write) const;
 
   LabFirmwareKind m_kind;
+  uint16_t m_sensor;
   LabFirmwareState m_state;
   std::vector<LabCommandRecord> m_log;
   size_t m_streamedFrames = 0;

@@ -59,8 +59,14 @@ bool ParseDevice(const Json::Value& dev, const std::string& name, LabFirmwareKin
     error = "device \"" + name + "\" is not an object";
     return false;
   }
-  // Start from the factory memory so a document may leave areas out.
-  state = CLabFirmware::FactoryState(kind, LabDefaultMouseSensor);
+  // A document may leave areas out; the firmware keeps its factory memory there.
+  const LabFirmwareState factory = CLabFirmware::FactoryState(kind, LabDefaultMouseSensor);
+  state = LabFirmwareState();
+  auto areaFor = [&](LabArea area) -> std::vector<uint8_t>& {
+    auto it = state.areas.find(area);
+    if (it == state.areas.end()) it = state.areas.emplace(area, factory.areas.at(area)).first;
+    return it->second;
+  };
   if (dev.isMember("Areas")) {
     const Json::Value& areas = dev["Areas"];
     if (!areas.isObject()) {
@@ -78,29 +84,33 @@ bool ParseDevice(const Json::Value& dev, const std::string& name, LabFirmwareKin
         error = "device \"" + name + "\": area \"" + areaName + "\" is not a hex string";
         return false;
       }
-      auto factory = state.areas.find(area);
-      if (factory == state.areas.end() || factory->second.size() != bytes.size()) {
-        error = "device \"" + name + "\": area \"" + areaName + "\" has " +
-                std::to_string(bytes.size()) + " bytes, expected " +
-                std::to_string(factory == state.areas.end() ? 0 : factory->second.size());
+      auto expected = factory.areas.find(area);
+      if (expected == factory.areas.end()) {
+        error = "device \"" + name + "\" has no area \"" + areaName + "\"";
         return false;
       }
-      factory->second = std::move(bytes);
+      if (expected->second.size() != bytes.size()) {
+        error = "device \"" + name + "\": area \"" + areaName + "\" has " +
+                std::to_string(bytes.size()) + " bytes, expected " +
+                std::to_string(expected->second.size());
+        return false;
+      }
+      state.areas[area] = std::move(bytes);
     }
   }
   bool present = false;
   uint8_t value = 0;
   const std::string where = "device \"" + name + "\"";
   if (!ByteMember(dev, "CurrentProfile", present, value, error, where)) return false;
-  if (present) state.areas[LabArea::Settings][0] = value;
+  if (present) areaFor(LabArea::Settings)[0] = value;
   if (!ByteMember(dev, "Battery", present, value, error, where)) return false;
-  if (present) state.areas[LabArea::Status][0] = value;
+  if (present) areaFor(LabArea::Status)[0] = value;
   if (dev.isMember("Charging")) {
     if (!dev["Charging"].isBool()) {
       error = where + ": \"Charging\" must be true or false";
       return false;
     }
-    state.areas[LabArea::Status][1] = dev["Charging"].asBool() ? 1 : 0;
+    areaFor(LabArea::Status)[1] = dev["Charging"].asBool() ? 1 : 0;
   }
   if (dev.isMember("Asleep")) {
     if (!dev["Asleep"].isBool()) {

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "sim/LabDeviceList.h"
+
+namespace sim::test {
+namespace {
+
+struct ListCase {
+  const char* text;
+  std::vector<LabDevice> devices;
+  bool asleep;
+  uint16_t sensor;
+};
+
+TEST(LabDeviceListTest, AcceptedLists) {
+  const ListCase cases[] = {
+      {"", {LabDevice::Mouse, LabDevice::Keyboard, LabDevice::MousePad, LabDevice::Headset},
+       false, 0},
+      {"mouse,keyboard,pad,headset",
+       {LabDevice::Mouse, LabDevice::Keyboard, LabDevice::MousePad, LabDevice::Headset}, false, 0},
+      {"receiver", {LabDevice::Receiver}, false, 0},
+      {"mouse,receiver:asleep", {LabDevice::Mouse, LabDevice::Receiver}, true, 0},
+      {" Mouse , PAD ", {LabDevice::Mouse, LabDevice::MousePad}, false, 0},
+      {"mouse:sensor=7b36", {LabDevice::Mouse}, false, 0x7B36},
+      {"receiver:asleep:sensor=0x3325", {LabDevice::Receiver}, true, 0x3325},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<LabDeviceSpec> specs;
+    std::string error;
+    ASSERT_TRUE(ParseLabDeviceList(c.text, specs, error)) << error;
+    ASSERT_EQ(specs.size(), c.devices.size());
+    bool asleep = false;
+    uint16_t sensor = 0;
+    for (size_t i = 0; i < specs.size(); ++i) {
+      EXPECT_EQ(specs[i].device, c.devices[i]);
+      asleep = asleep || specs[i].asleep;
+      if (specs[i].sensorId) sensor = specs[i].sensorId;
+    }
+    EXPECT_EQ(asleep, c.asleep);
+    EXPECT_EQ(sensor, c.sensor);
+  }
+}
+
+struct BadListCase {
+  const char* text;
+  const char* mentioned;
+};
+
+TEST(LabDeviceListTest, RejectedListsSayWhatIsWrong) {
+  const BadListCase cases[] = {
+      {"mouse,mice", "\"mice\""},        {"trackball", "known: mouse"},
+      {"mouse,mouse", "twice"},          {"keyboard:asleep", "asleep"},
+      {"mouse:asleep", "asleep"},        {"mouse,,pad", "empty"},
+      {"mouse,", "empty"},               {"receiver:sensor=zz", "sensor=zz"},
+      {"pad:sensor=3104", "sensor"},     {"mouse:sensor=0", "sensor=0"},
+  };
+  for (const BadListCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<LabDeviceSpec> specs;
+    std::string error;
+    EXPECT_FALSE(ParseLabDeviceList(c.text, specs, error));
+    EXPECT_TRUE(specs.empty());
+    EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
+    EXPECT_EQ(CreateLab(c.text, error), nullptr);
+  }
+}
+
+TEST(LabDeviceListTest, CreatedLabHasExactlyTheListedDevices) {
+  std::string error;
+  auto lab = CreateLab("receiver:asleep,pad", error);
+  ASSERT_TRUE(lab) << error;
+  EXPECT_TRUE(lab->LinkAsleep());
+  std::vector<device::HidNodeInfo> nodes;
+  lab->ListNodes(nodes);
+  std::vector<std::string> names;
+  for (const auto& n : nodes) names.push_back(n.node);
+  EXPECT_EQ(names, (std::vector<std::string>{"lab:mouse-receiver/0", "lab:mouse-receiver/1",
+                                             "lab:pad/0", "lab:pad/1"}));
+}
+
+}  // namespace
+}  // namespace sim::test
