@@ -1,0 +1,83 @@
+// A settings write (begin, 87 bytes of settings memory, end) against the lab
+// mouse on its cable, with the device's real pauses and time-outs. The figure
+// that matters is the ratio of the measured time to the floor the mandated
+// pauses set.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "device/ChannelConnector.h"
+#include "device/DeviceCommandChannel.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceScanner.h"
+#include "device/SupportedDevices.h"
+#include "sim/Lab.h"
+#include "sim/LabDeviceList.h"
+
+using namespace device;
+
+namespace {
+
+// Begin, the 87 bytes in two cable frames (56 + 31) and end: four exchanges
+// of 10 ms before the write and 10 ms before the read, plus 10 ms before end.
+constexpr double kFloorMs = 4 * (10 + 10) + 10;
+
+class NoHost : public IConnectorHost {
+ public:
+  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
+  bool HasBattery() const override { return false; }
+  void ReadBattery() override {}
+  int DeviceKindRow() const override { return 0; }
+  void RequestEntryTimer(int, int) override {}
+  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+};
+
+class NoListener : public IDeviceScanListener {
+ public:
+  void OnDeviceArrived(int) override {}
+  void OnDeviceLost(int) override {}
+  void OnFirstScanDone() override {}
+};
+
+void BM_SettingsWrite(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<sim::CLab> lab = sim::CreateLab("mouse", error);
+  std::vector<SupportedDeviceEntry> list = MakeDeviceList();
+  NoListener listener;
+  CDeviceScanner scanner(list, listener, lab.get());
+  scanner.RunPass();
+  const int row = FindCatalogueRow(VendorId, 0x226E, static_cast<uint16_t>(DeviceKind::Mouse),
+                                   static_cast<uint16_t>(EndpointRole::Command));
+  CDeviceCommandChannel channel(lab.get());
+  NoHost host;
+  if (row < 0 || !list[row].connected || !CChannelConnector().Connect(channel, list[row], host)) {
+    state.SkipWithError("lab mouse not reachable");
+    return;
+  }
+  uint8_t settings[87] = {};
+  for (int i = 0; i < 87; ++i) settings[i] = static_cast<uint8_t>(i);
+
+  double totalMs = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    int r = BeginConfig(channel);
+    if (r == kResultOk) r = WriteMemory(channel, settings, sizeof settings, 128);
+    if (r == kResultOk) r = EndConfig(channel);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count();
+    if (r != kResultOk) {
+      state.SkipWithError("settings write refused");
+      return;
+    }
+  }
+  const double perWrite = totalMs / static_cast<double>(state.iterations());
+  state.counters["ms_per_write"] = perWrite;
+  state.counters["floor_ms"] = kFloorMs;
+  state.counters["ratio_to_floor"] = perWrite / kFloorMs;
+}
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,286 @@
+// The device commands of vorlanthctl: one scan pass, the chosen device's
+// command channel opened by the connector, then one command sequence.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/HexText.h"
+#include "cli/TraceFile.h"
+#include "device/ChannelConnector.h"
+#include "device/DeviceCommandChannel.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceScanner.h"
+#include "device/SupportedDevices.h"
+#include "sim/Lab.h"
+#include "sim/LabDeviceList.h"
+
+using namespace device;
+
+namespace {
+
+struct NamedDevice {
+  const char* name;
+  int row;
+};
+// The --device names, and the command row each stands for.
+const NamedDevice kDeviceNames[] = {
+    {"keyboard", 0}, {"mouse", 4}, {"receiver", 6}, {"pad", 8}, {"headset", 10}};
+
+const char* KindName(uint16_t kind) {
+  switch (static_cast<DeviceKind>(kind)) {
+    case DeviceKind::Keyboard: return "Keyboard";
+    case DeviceKind::Mouse: return "Mouse";
+    case DeviceKind::MousePad: return "MousePad";
+    case DeviceKind::MouseReceiver: return "MouseReceiver";
+    case DeviceKind::Headset: return "Headset";
+    case DeviceKind::KeyboardReceiver: return "KeyboardReceiver";
+  }
+  return "?";
+}
+
+// The scan only has to fill the device list; nobody waits on its reports.
+class QuietScanListener : public IDeviceScanListener {
+ public:
+  void OnDeviceArrived(int) override {}
+  void OnDeviceLost(int) override {}
+  void OnFirstScanDone() override {}
+};
+
+// Stands where the page and the main window will: the command line has no
+// battery display, no selector timers and no window to tell.
+class CommandLineHost : public IConnectorHost {
+ public:
+  explicit CommandLineHost(int row) : m_row(row) {}
+  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
+  bool HasBattery() const override { return false; }
+  void ReadBattery() override {}
+  int DeviceKindRow() const override { return m_row; }
+  void RequestEntryTimer(int, int) override {}
+  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+
+ private:
+  int m_row;
+};
+
+int Fail(int result) {
+  std::printf("result %d\n", result);
+  return 1;
+}
+
+bool Number(const std::string& text, unsigned long max, unsigned long& value) {
+  if (ParseNumber(text, max, value)) return true;
+  std::fprintf(stderr, "vorlanthctl: not a number in range: %s\n", text.c_str());
+  return false;
+}
+
+void PrintInfoBlock(const uint8_t* b) {
+  auto word = [b](int at) { return static_cast<unsigned>(b[at] | b[at + 1] << 8); };
+  std::printf("%s\n", ToHex(b, kInfoBlockSize).c_str());
+  std::printf("signature 0x%04x%s\n", word(0), word(0) == 0x55AA ? "" : " (not a fresh block)");
+  std::printf("keys %u\n", b[5]);
+  std::printf("macro memory %u bytes\n", b[6] * 128u);
+  std::printf("marker %u (%s)\n", b[7], b[7] == 9 ? "valid" : "invalid");
+  std::printf("sensor 0x%04x\n", word(9));
+  std::printf("dpi step %u\n", b[11]);
+  std::printf("dpi range %u\n", word(12));
+  std::printf("dpi base %u\n", word(14));
+}
+
+// Runs body between BeginConfig and EndConfig. A failed begin stops at once;
+// after a failure inside, the device is still told the sequence ended, and
+// the first failure is what the command reports.
+template <typename Body>
+int InConfig(CDeviceCommandChannel& channel, Body body) {
+  int r = BeginConfig(channel);
+  if (r != kResultOk) return r;
+  r = body();
+  int end = EndConfig(channel);
+  return r != kResultOk ? r : end;
+}
+
+class DeviceSession {
+ public:
+  ~DeviceSession() {
+    m_channel.reset();
+    m_scanner.reset();
+    if (m_lab) {
+      SetDefaultHidBackend(nullptr);
+      if (!m_labState.empty()) {
+        std::string error;
+        if (m_lab->SaveState(m_labState, &error) != sim::LabStateResult::Ok)
+          std::fprintf(stderr, "vorlanthctl: lab state not saved: %s\n", error.c_str());
+      }
+    }
+  }
+
+  bool Start(const DeviceOptions& options) {
+    if (options.simulate) {
+      std::string error;
+      m_lab = sim::CreateLab(options.labDevices, error);
+      if (!m_lab) {
+        std::fprintf(stderr, "vorlanthctl: %s\n", error.c_str());
+        return false;
+      }
+      if (!options.labState.empty()) {
+        sim::LabStateResult loaded = m_lab->LoadState(options.labState, &error);
+        if (loaded == sim::LabStateResult::Malformed || loaded == sim::LabStateResult::IoError) {
+          // Refuse rather than save factory memory over the user's file.
+          std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", options.labState.c_str(),
+                       error.c_str());
+          return false;
+        }
+        m_labState = options.labState;
+      }
+      SetDefaultHidBackend(m_lab.get());
+    }
+    if (!options.traceFile.empty() && !m_trace.Open(options.traceFile)) {
+      std::fprintf(stderr, "vorlanthctl: cannot open trace file %s\n", options.traceFile.c_str());
+      return false;
+    }
+    m_list = MakeDeviceList();
+    m_scanner = std::make_unique<CDeviceScanner>(m_list, m_listener);
+    m_scanner->RunPass();
+    return true;
+  }
+
+  const std::vector<SupportedDeviceEntry>& List() const { return m_list; }
+
+  // Opens the named device's command channel, or the first connected one.
+  CDeviceCommandChannel* Open(const std::string& name) {
+    int row = -1;
+    if (!name.empty()) {
+      for (const NamedDevice& d : kDeviceNames)
+        if (name == d.name) row = d.row;
+      if (row < 0) {
+        std::fprintf(stderr, "vorlanthctl: unknown device %s\n", name.c_str());
+        return nullptr;
+      }
+      if (!m_list[row].connected) {
+        std::fprintf(stderr, "vorlanthctl: %s is not connected\n", name.c_str());
+        return nullptr;
+      }
+    } else {
+      for (size_t i = 0; i < m_list.size() && row < 0; ++i)
+        if (m_list[i].connected && m_list[i].Role() == EndpointRole::Command)
+          row = static_cast<int>(i);
+      if (row < 0) {
+        std::fprintf(stderr, "vorlanthctl: no device connected\n");
+        return nullptr;
+      }
+    }
+    m_channel = std::make_unique<CDeviceCommandChannel>();
+    m_channel->SetReportTracer(&m_trace);
+    CommandLineHost host(row);
+    if (!CChannelConnector().Connect(*m_channel, m_list[row], host)) {
+      std::fprintf(stderr, "vorlanthctl: cannot open %s\n", m_list[row].path.c_str());
+      return nullptr;
+    }
+    return m_channel.get();
+  }
+
+ private:
+  std::unique_ptr<sim::CLab> m_lab;
+  std::string m_labState;
+  CTraceFile m_trace;
+  QuietScanListener m_listener;
+  std::vector<SupportedDeviceEntry> m_list;
+  std::unique_ptr<CDeviceScanner> m_scanner;
+  std::unique_ptr<CDeviceCommandChannel> m_channel;
+};
+
+int ArgCount(const std::string& command, const std::vector<std::string>& args, size_t n) {
+  if (args.size() == n) return 0;
+  std::fprintf(stderr, "vorlanthctl: %s takes %zu argument%s\n", command.c_str(), n,
+               n == 1 ? "" : "s");
+  return 2;
+}
+
+}  // namespace
+
+bool IsDeviceCommand(const std::string& c) {
+  return c == "list" || c == "info" || c == "read-memory" || c == "write-memory" ||
+         c == "read-keys" || c == "status" || c == "link";
+}
+
+int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
+                     const std::vector<std::string>& args) {
+  // Arguments are checked before anything is opened or sent.
+  unsigned long offset = 0, count = 0;
+  std::vector<uint8_t> data;
+  if (command == "list" || command == "info" || command == "read-keys" || command == "link") {
+    if (int bad = ArgCount(command, args, 0)) return bad;
+  } else if (command == "read-memory") {
+    if (int bad = ArgCount(command, args, 2)) return bad;
+    if (!Number(args[0], 0xFFFF, offset) || !Number(args[1], 0x10000 - offset, count)) return 2;
+  } else if (command == "write-memory") {
+    if (int bad = ArgCount(command, args, 2)) return bad;
+    if (!Number(args[0], 0xFFFF, offset)) return 2;
+    if (!FromHex(args[1], data) || data.empty() || data.size() > 0x10000 - offset) {
+      std::fprintf(stderr, "vorlanthctl: not a hex byte string that fits: %s\n", args[1].c_str());
+      return 2;
+    }
+  } else if (command == "status") {
+    if (int bad = ArgCount(command, args, 1)) return bad;
+    if (!Number(args[0], 56, count)) return 2;
+  }
+
+  DeviceSession session;
+  if (!session.Start(options)) return 1;
+
+  if (command == "list") {
+    const auto& list = session.List();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].connected) continue;
+      std::printf("%zu %s %s %s\n", i, KindName(list[i].kind),
+                  list[i].Role() == EndpointRole::Command ? "command" : "notification",
+                  list[i].path.c_str());
+    }
+    return 0;
+  }
+
+  CDeviceCommandChannel* channel = session.Open(options.deviceName);
+  if (!channel) return 1;
+
+  if (command == "link") {
+    bool online = LinkCheck(*channel);
+    std::printf("%s\n", online ? "online" : "offline");
+    return online ? 0 : 1;
+  }
+
+  std::vector<uint8_t> out;
+  int r = kResultOk;
+  if (command == "info") {
+    out.resize(kInfoBlockSize);
+    r = InConfig(*channel, [&] { return ReadInfoBlock(*channel, out.data()); });
+    if (r != kResultOk) return Fail(r);
+    PrintInfoBlock(out.data());
+    return 0;
+  }
+  if (command == "read-memory") {
+    out.resize(count);
+    r = InConfig(*channel, [&] {
+      return ReadMemory(*channel, out.data(), count, static_cast<uint16_t>(offset));
+    });
+  } else if (command == "write-memory") {
+    r = InConfig(*channel, [&] {
+      return WriteMemory(*channel, data.data(), data.size(), static_cast<uint16_t>(offset));
+    });
+  } else if (command == "read-keys") {
+    r = InConfig(*channel, [&] {
+      uint8_t block[kInfoBlockSize] = {};
+      int k = ReadInfoBlock(*channel, block);
+      if (k != kResultOk) return k;
+      channel->SetDataSize(block[5] * 3u);  // a key count above 170 is refused, 512 stays
+      out.resize(channel->DataSize());
+      return ReadKeyTable(*channel, out.data());
+    });
+  } else if (command == "status") {
+    out.resize(count);
+    r = InConfig(*channel, [&] { return ReadStatus(*channel, out.data(), count, 0); });
+  }
+  if (r != kResultOk) return Fail(r);
+  if (command != "write-memory") std::printf("%s\n", ToHex(out.data(), out.size()).c_str());
+  return 0;
+}

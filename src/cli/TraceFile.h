@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "device/hid/HidEndpoint.h"
+
+// The --trace file: one line per report moved on a command interface,
+// "> " and the request bytes for a write, "< " and the reply bytes for a read,
+// as lower-case hex. Nothing else goes into it.
+class CTraceFile : public device::HidReportTracer {
+ public:
+  ~CTraceFile() override;
+  bool Open(const std::string& path);  // appends
+  void OnReportWritten(const uint8_t* data, size_t length) override;
+  void OnReportRead(const uint8_t* data, size_t length) override;
+
+ private:
+  void WriteLine(char direction, const uint8_t* data, size_t length);
+  std::mutex m_lock;
+  std::FILE* m_file = nullptr;
+};
