@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "device/hid/HidBackend.h"
+#include "device/hid/HidReportDescriptor.h"
 #include "platform/core/EventFd.h"
 
 namespace device {
-
-enum class HidReportType { Input = 0, Output = 1, Feature = 2 };
 
 struct HidAttributes {
   uint16_t vendorId = 0;
@@ -65,7 +64,12 @@ class HidReportTracer {
 // Reads wait with poll() on the node and on an eventfd, so a read with no
 // time-out returns failure at once when another thread closes or reopens the
 // endpoint. Reading yields only the input reports whose report IDs belong to
-// the open collection.
+// the open collection. Reports always start with the report ID byte: for a
+// collection without report IDs the node gives the data alone and a 0 is put
+// in front, and writes keep the 0 first as hidraw expects.
+//
+// Interface paths of any length are accepted: they are not copied into a
+// fixed buffer, and cutting one would name another node.
 class HidEndpoint {
  public:
   explicit HidEndpoint(HidBackend* backend = nullptr);  // nullptr = DefaultHidBackend()
@@ -108,10 +112,17 @@ class HidEndpoint {
   HidBackend& Backend() { return *m_backend; }
 
  private:
-  struct Impl;
+  enum class WaitResult { Ready, TimedOut, Stopped, Gone };
   bool FillDeviceInfo(const HidNodeInfo& info);
   void FreeDeviceInfo();
-  bool WaitForIo(short events, int timeoutMs, int& fd);
+  // Wakes and waits out every read or write in progress, then releases the
+  // descriptor; new operations fail until the next open.
+  void CloseDevice();
+  bool BeginIo(std::atomic<bool>& inProgress, int& fd);
+  void EndIo(std::atomic<bool>& inProgress);
+  // Waits for `events` on fd or for the stop event; deadlineMs < 0 = none,
+  // else a steady-clock time point in ms.
+  WaitResult WaitForIo(int fd, short events, int64_t deadlineMs);
 
   HidBackend* m_backend;
 
@@ -126,6 +137,7 @@ class HidEndpoint {
   std::string m_path;
   HidAttributes m_attributes;
   HidCaps m_caps;
+  HidCollectionCaps m_collection;    // the open top-level collection
   std::vector<uint8_t> m_reportIds;  // input report IDs of the open collection
   bool m_usesReportIds = false;
   std::vector<HidDataElement> m_elements[3];
@@ -133,11 +145,14 @@ class HidEndpoint {
   int m_interfaceNumber = 0;
   int m_collectionNumber = 0;
 
+  // Open, reopen and close run one at a time.
+  std::mutex m_openLock;
   // The descriptor and the in-flight operations, so Close can wake and wait
   // for a blocked reader before the descriptor number is released.
   mutable std::mutex m_stateLock;
   std::condition_variable m_idle;
   int m_fd = -1;
+  bool m_fdIsSocket = false;
   int m_activeOps = 0;
   bool m_closing = false;
   platform::CEventFd m_stop;
