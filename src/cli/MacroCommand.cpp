@@ -1,8 +1,160 @@
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "cli/CliCommands.h"
+#include "config/BasicProfiledata.h"
+#include "config/DataFolders.h"
+#include "config/JsonFile.h"
+#include "config/JsonValue.h"
+#include "config/MacroStore.h"
+#include "config/ProfileList.h"
 
-int RunMacroCommand(const std::vector<std::string>&) {
-  std::fprintf(stderr, "not available yet\n");
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vorlanthctl macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
+    "                         [--index N] [--yes] [--data-dir DIR] [--default-data DIR]\n"
+    "  --index N  the macro that rename, delete and export act on (default 0)\n"
+    "  --yes      delete even when the selected profile assigns the macro to a key\n";
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "%s\n", why.c_str());
   return 1;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+const char* CopyRefusal(TextCopyResult r) {
+  switch (r) {
+    case TextCopyResult::SourceUnreadable: return "cannot be read";
+    case TextCopyResult::SourceTooLarge: return "is too large for a macro file";
+    case TextCopyResult::WriteFailed: return "cannot be written";
+    default: return "";
+  }
+}
+
+const char* ImportRefusal(ImportStatus s) {
+  switch (s) {
+    case ImportStatus::ListFull: return "refused: the device already has 50 macros";
+    case ImportStatus::SourceTooLarge: return "refused: the file is too large for a macro file";
+    case ImportStatus::WriteFailed: return "refused: the macro file cannot be written";
+    default: return "refused: the file cannot be read";
+  }
+}
+
+// Takes the macro out of every profile's key assignments first, the way the
+// editor does, so macro numbers in all profiles stay right.
+int DeleteFromProfiles(const std::string& kind, const std::string& folder, int index, bool yes) {
+  CProfileListModel list;
+  list.SetDeviceKind(kind == kMouseKindName ? 2 : 1);
+  const std::string defaultFile = DefaultDataFolder() + kind + ".Json";
+  list.SetProfileFolders(folder, defaultFile);
+  if (!Exists(list.IndexFilePath())) return 0;  // no profile can use it
+  if (!list.LoadProfileList()) return Refuse("refused: cannot write " + list.IndexFilePath());
+  CBasicProfiledata page;
+  page.SetDefaultDataPath(defaultFile);
+  const std::string selected = list.GetProfilePath(list.GetSelectedIndex());
+  page.SetProfilePath(selected);
+  page.LoadDocument(selected);
+  if (!list.DeleteMacroFromProfiles(index, page, [yes] { return yes; }))
+    return Refuse("refused: the selected profile assigns this macro to a key (add --yes to delete anyway)");
+  return 0;
+}
+
+}  // namespace
+
+int RunMacroCommand(const std::vector<std::string>& args) {
+  std::string action, operand, kind, dataDir, defaultDir, indexText = "0";
+  bool yes = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--kind" && hasValue) kind = args[++i];
+    else if (a == "--data-dir" && hasValue) dataDir = args[++i];
+    else if (a == "--default-data" && hasValue) defaultDir = args[++i];
+    else if (a == "--index" && hasValue) indexText = args[++i];
+    else if (a == "--yes") yes = true;
+    else if (a.rfind("--", 0) == 0) return Refuse("unknown or incomplete option " + a + "\n" + kUsage);
+    else if (action.empty()) action = a;
+    else if (operand.empty()) operand = a;
+    else return Refuse(std::string("too many words\n") + kUsage);
+  }
+  if (action.empty() || (kind != kMouseKindName && kind != kKeyboardKindName)) return Refuse(kUsage);
+  const bool needsOperand = action == "rename" || action == "import" || action == "export";
+  if (needsOperand == operand.empty()) return Refuse(kUsage);
+  char* end = nullptr;
+  const long index = std::strtol(indexText.c_str(), &end, 10);
+  if (end == indexText.c_str() || *end != '\0' || index < 0 || index >= CMacroStore::kMaxMacros)
+    return Refuse("refused: --index takes a macro number from 0 to 49");
+
+  if (!dataDir.empty()) SetUserDataFolderOverride(dataDir);
+  if (!defaultDir.empty()) SetDefaultDataFolderOverride(defaultDir);
+  const std::string folder = KindDataFolder(kind);
+  if (folder.empty()) return Refuse("refused: no data folder (set HOME or use --data-dir)");
+
+  CMacroStore store;
+  store.SetFolder(folder);
+  store.LoadMacroList();
+  const int count = static_cast<int>(store.Macros().size());
+
+  if (action == "list") {
+    for (int i = 0; i < count; ++i) {
+      const MacroRecord& m = store.Macros()[i];
+      const std::string path = store.EventFilePath(i);
+      const Json::ArrayIndex events = path.empty() ? 0 : JsonArraySize(JsonMember(ReadJsonFile(path), "Events"));
+      std::printf("%2d  %-24s  %3u events  %s\n", i, m.name.c_str(), events, m.guid.c_str());
+    }
+    if (count == 0) std::printf("no macros in %s\n", folder.c_str());
+    return 0;
+  }
+  if (action == "create") {
+    const std::string name = store.CreateMacro();
+    if (name.empty()) return Refuse("refused: the device already has 50 macros");
+    std::printf("created %s (macro %d) in %s\n", name.c_str(), store.CurrentMacro(), store.MacroListPath().c_str());
+    return 0;
+  }
+  if (action == "import") {
+    const ImportOutcome r = store.ImportMacro(operand);
+    if (r.status != ImportStatus::Imported) return Refuse(ImportRefusal(r.status));
+    std::printf("imported %s as %s (macro %d, %s)\n", operand.c_str(), r.name.c_str(), store.CurrentMacro(),
+                store.EventFilePath(store.CurrentMacro()).c_str());
+    return 0;
+  }
+
+  if (index >= count) return Refuse("refused: there is no macro " + indexText);
+  store.SelectMacro(static_cast<int>(index));
+  const std::string oldName = store.Macros()[index].name;
+  if (action == "rename") {
+    const RenameOutcome r = store.RenameMacro(operand);
+    if (r.status == RenameStatus::Blank) return Refuse("refused: the name is blank");
+    if (r.status == RenameStatus::Duplicate) return Refuse("refused: a macro with this name exists");
+    if (r.status != RenameStatus::Renamed) return Refuse("refused: no macro is selected");
+    std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), r.name.c_str());
+    return 0;
+  }
+  if (action == "delete") {
+    if (const int refused = DeleteFromProfiles(kind, folder, static_cast<int>(index), yes)) return refused;
+    store.SelectMacro(static_cast<int>(index));
+    const int position = store.DeleteMacroEntry();
+    std::printf("deleted macro %d %s; later macros moved down by one\n", position, oldName.c_str());
+    return 0;
+  }
+  if (action == "export") {
+    const TextCopyResult r = store.ExportMacro(operand);
+    if (r != TextCopyResult::Copied) {
+      const bool readSide = r == TextCopyResult::SourceUnreadable || r == TextCopyResult::SourceTooLarge;
+      return Refuse(std::string("refused: ") + (readSide ? "the macro's event file " : operand + " ") +
+                    CopyRefusal(r));
+    }
+    std::printf("exported %s to %s\n", oldName.c_str(), operand.c_str());
+    return 0;
+  }
+  return Refuse("unknown action " + action + "\n" + kUsage);
 }

@@ -122,4 +122,26 @@ TEST_F(ShootFilesTest, OddFilesReadAsZerosAndAreRepairedBySaving) {
   EXPECT_FALSE(shoot_.SaveBullet(4, 0, ShootBullet{}));
 }
 
+TEST(ShippedShootFiles, HoldThirtyBulletsOfSixEventsEach) {
+  CShootFiles shoot;
+  const std::string shipped = std::string(VORLANTH_SOURCE_DIR) + "/DefaultData/";
+  shoot.SetShootFolders(shipped, shipped);
+  for (int w = 0; w < CShootFiles::kWeaponCount; ++w) {
+    const Json::Value root = ReadJsonFile(shoot.ShootFilePath(w));
+    ASSERT_TRUE(root.isObject()) << ShootFileName(w);
+    const Json::Value& events = root["Events"];
+    ASSERT_EQ(JsonArraySize(events), 180u) << ShootFileName(w);
+    for (int b = 0; b < CShootFiles::kBulletCount; ++b) {
+      const Json::Value& press = events[b * 6];
+      EXPECT_EQ(press["Action"], "down");
+      EXPECT_EQ(press["Type"], 1);
+      EXPECT_TRUE(events[b * 6 + 3]["Delay"].isInt()) << "delays are integers in shoot files";
+      const ShootBullet bullet = shoot.LoadBullet(w, b);
+      EXPECT_GT(bullet.delay, 0);
+      EXPECT_LT(bullet.x, 256);
+      EXPECT_LT(bullet.y, 256);
+    }
+  }
+}
+
 }  // namespace
