@@ -15,6 +15,7 @@
 namespace {
 
 jsonfile_testing::RenameFn g_rename = nullptr;
+bool g_durable = true;
 
 int DoRename(const char* from, const char* to) {
   return g_rename ? g_rename(from, to) : std::rename(from, to);
@@ -103,14 +104,14 @@ bool WriteJsonFile(const std::string& path, const Json::Value& value) {
   // Keep the permissions of the file we replace; a new file gets the usual 0644.
   struct stat st {};
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && (!g_durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok || DoRename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
   // Make the rename itself durable.
-  const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = g_durable ? ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
@@ -148,4 +149,5 @@ std::string FileTitleOf(const std::string& path) {
 
 namespace jsonfile_testing {
 void SetRenameFunction(RenameFn fn) { g_rename = fn; }
+void SetDurableWrites(bool durable) { g_durable = durable; }
 }  // namespace jsonfile_testing

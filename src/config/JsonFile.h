@@ -47,4 +47,7 @@ namespace jsonfile_testing {
 // tests can interrupt a write at its last step.
 using RenameFn = int (*)(const char* from, const char* to);
 void SetRenameFunction(RenameFn fn);
+// Skips the flushes to disk; for tests that write many files and do not
+// test durability. On by default.
+void SetDurableWrites(bool durable);
 }  // namespace jsonfile_testing
