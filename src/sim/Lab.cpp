@@ -251,6 +251,16 @@ void CLab::InjectFault(LabDevice device, const LabFault& fault) {
   if (!applied) d.failWritePending = true;
 }
 
+void CLab::ReleaseHeldReplies() {
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    const auto now = Clock::now();
+    for (Outgoing& o : m_outgoing)
+      if (o.due == Clock::time_point::max()) o.due = now;
+  }
+  WakeWorker();
+}
+
 void CLab::ClearFaults(LabDevice device) {
   std::lock_guard<std::mutex> g(m_lock);
   DeviceOf(device).faults.clear();
@@ -570,7 +580,10 @@ void CLab::HandleReport(const Incoming& in, Clock::time_point now) {
     case LabFaultKind::NoReply:
       break;
     case LabFaultKind::LateReply:
-      Deliver(in.device, in.node, execute(0), now + std::chrono::milliseconds(hit->delayMs), now);
+      Deliver(in.device, in.node, execute(0),
+              hit->delayMs < 0 ? Clock::time_point::max()
+                               : now + std::chrono::milliseconds(hit->delayMs),
+              now);
       break;
     case LabFaultKind::StaleReply: {
       std::vector<uint8_t> reply = execute(0);
@@ -624,9 +637,9 @@ void CLab::Run() {
           }
         }
       }
-      if (!m_outgoing.empty()) {
-        auto next = m_outgoing.front().due;
-        for (const Outgoing& o : m_outgoing) next = std::min(next, o.due);
+      auto next = Clock::time_point::max();  // held replies wait for a release
+      for (const Outgoing& o : m_outgoing) next = std::min(next, o.due);
+      if (next != Clock::time_point::max()) {
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
         timeoutMs = static_cast<int>(std::max<int64_t>(0, wait.count()));
       }

@@ -66,6 +66,9 @@ class CLab : public device::HidBackend {
 
   void InjectFault(LabDevice device, const LabFault& fault);
   void ClearFaults(LabDevice device);
+  // Sends the replies held back by LateReply faults with a negative delay
+  // (and whatever queued behind them), in order.
+  void ReleaseHeldReplies();
   size_t PendingFaults(LabDevice device) const;
 
   // Firmware memory, as copies.

@@ -5,7 +5,8 @@ namespace sim {
 
 enum class LabFaultKind {
   NoReply,            // the request is swallowed
-  LateReply,          // the reply comes delayMs after the request
+  LateReply,          // the reply comes delayMs after the request; delayMs < 0 holds it
+                      // until CLab::ReleaseHeldReplies
   StaleReply,         // after the reply, a copy of it stays queued for the next request
   WrongCommand,       // the reply carries replyCommand instead of the request's code
   Status,             // the request is refused with status (0xFF or 0xFE)
@@ -23,7 +24,7 @@ struct LabFault {
   int command = -1;  // -1: any command code
   int skip = 0;
   int count = 1;
-  int delayMs = 0;                // LateReply
+  int delayMs = 0;                // LateReply; < 0: held until released
   uint8_t status = 0xFF;          // Status
   uint8_t replyCommand = 0x5A;    // WrongCommand
 };

@@ -116,19 +116,39 @@ TEST_F(LabFaultTest, RefusedChunkIsNotWrittenWhileTheOthersAre) {
   }
 }
 
-TEST_F(LabFaultTest, LateReplyStillComesFirstAndInOrder) {
+TEST_F(LabFaultTest, HeldReplyHoldsBackEverythingBehindItUntilReleased) {
   LabFault f = Fault(LabFaultKind::LateReply, CmdReadStatus);
-  f.delayMs = 80;
+  f.delayMs = -1;
   lab.InjectFault(LabDevice::Mouse, f);
   const uint64_t handled = lab.HandledReports();
   ASSERT_TRUE(SendFrame(fd.get(), LabMakeRequest(CmdReadStatus, 2, 0)));
   ASSERT_TRUE(SendFrame(fd.get(), LabMakeRequest(CmdBeginConfig)));
   ASSERT_TRUE(lab.WaitForHandledReports(handled + 2, kReplyWaitMs));
+  EXPECT_EQ(DrainQueued(fd.get()), 0u);
+
+  lab.ReleaseHeldReplies();
   auto first = ReadFrame(fd.get());
   auto second = ReadFrame(fd.get());
   ASSERT_TRUE(first && second);
   EXPECT_EQ((*first)[labframe::Command], CmdReadStatus);
   EXPECT_EQ(FrameData(*first, 2), (std::vector<uint8_t>{85, 0}));
+  EXPECT_EQ((*second)[labframe::Command], CmdBeginConfig);
+  // The fault was one-shot.
+  auto third = Exchange(fd.get(), LabMakeRequest(CmdReadStatus, 2, 0));
+  ASSERT_TRUE(third);
+  EXPECT_EQ((*third)[labframe::Command], CmdReadStatus);
+}
+
+TEST_F(LabFaultTest, DelayedReplyArrivesByItselfInOrder) {
+  LabFault f = Fault(LabFaultKind::LateReply, CmdReadStatus);
+  f.delayMs = 20;
+  lab.InjectFault(LabDevice::Mouse, f);
+  ASSERT_TRUE(SendFrame(fd.get(), LabMakeRequest(CmdReadStatus, 2, 0)));
+  ASSERT_TRUE(SendFrame(fd.get(), LabMakeRequest(CmdBeginConfig)));
+  auto first = ReadFrame(fd.get());
+  auto second = ReadFrame(fd.get());
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ((*first)[labframe::Command], CmdReadStatus);
   EXPECT_EQ((*second)[labframe::Command], CmdBeginConfig);
 }
 
