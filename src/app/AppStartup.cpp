@@ -1,0 +1,187 @@
+#include "app/AppStartup.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include <memory>
+
+#include "app/LayoutWnd.h"
+#include "app/ProductInfo.h"
+#include "app/RegisteredMessages.h"
+#include "platform/core/DiagnosticsSink.h"
+#include "platform/qt/AppPaths.h"
+#include "platform/qt/MessageLoop.h"
+#include "platform/qt/PrivateFonts.h"
+#include "platform/qt/SingleInstance.h"
+#include "ui/ControlFactory.h"
+#include "ui/HostWidget.h"
+#include "ui/PaintManagerUI.h"
+#include "ui/ResourceManager.h"
+#include "ui/custom/CustomControls.h"
+
+namespace app {
+
+namespace {
+
+// Private fonts, loaded in this order and removed in reverse; a missing one is left out.
+constexpr const char* kFontFiles[] = {
+    "Font/NotoSansCJK-Regular.ttc",
+    "Font/NotoSansCJK-Bold.ttc",
+    "Font/Loma.ttf",
+    "Font/Loma-Bold.ttf",
+};
+
+constexpr char kGalleryLayout[] = "gallery.xml";
+
+// Points the library at the skin folder and registers the program's control classes.
+void LocateResources() {
+  ui::CPaintManagerUI::SetResourceType(1);
+  ui::CPaintManagerUI::SetResourcePath(ui::CPaintManagerUI::GetInstancePath() + "skin/");
+  ui::CResourceManager::GetInstance()->LoadResource("res.xml", nullptr);
+  ui::RegisterCustomControls();
+}
+
+void LoadDefaultLanguage() {
+  ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
+}
+
+// Until the main window exists, the program shows the control gallery in its place.
+class CStandInMainWnd : public CLayoutWnd {
+ public:
+  CStandInMainWnd() : CLayoutWnd(kGalleryLayout) {}
+
+ protected:
+  std::string GetWindowClassName() const override { return "VorlanthMainWnd"; }
+  void OnFinalMessage(ui::HWND) override { platform::CMessageLoop::Instance().PostQuit(0); }
+  ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM, ui::LPARAM, bool& handled) override {
+    handled = false;
+    if (msg == InstanceMessage()) {
+      // A second start: come to the front, also from minimised or hidden.
+      ShowWindow(true);
+      if (GetWidget()) GetWidget()->showNormal();
+      handled = true;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--layout") {
+      if (!value(options.layout)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(options.screenshot)) return false;
+    } else if (a == "--scale") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (*end || !ui::CPaintManagerUI::IsValidDPI(static_cast<int>(n))) {
+        error = "--scale takes 48, 72, 96, 120, 144, 168 or 192";
+        return false;
+      }
+      options.scale = static_cast<int>(n);
+    } else if (a == "--language") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (*end || n < 0) {
+        error = "--language takes a language index";
+        return false;
+      }
+      options.language = static_cast<int>(n);
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (!options.layout.empty() && options.screenshot.empty()) {
+    // Showing a layout without rendering is allowed: it opens as a window.
+  }
+  return true;
+}
+
+bool RenderLayoutToFile(const std::string& layout, int scale, const std::string& path, std::string& error) {
+  QFileInfo info(QString::fromStdString(layout));
+  std::string source = layout;
+  if (info.exists()) source = info.absoluteFilePath().toStdString();
+  CLayoutWnd wnd(source);
+  wnd.Create(0, kProductTitle, ui::WS_POPUP, 0, 0, 0, 800, 572);
+  if (!wnd.IsLayoutBuilt()) {
+    error = wnd.GetBuildError();
+    return false;
+  }
+  wnd.GetPaintManager()->SetDPI(scale);
+  QImage image = wnd.GetPaintManager()->Render();
+  if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+int RunProgram(const CStartupOptions& options) {
+  platform::ConfigureDiagnosticsFromEnvironment();
+  platform::CPrivateFonts fonts;
+  for (const char* f : kFontFiles) fonts.Load(f);
+
+  platform::CMessageLoop& loop = platform::CMessageLoop::Instance();
+  RegisterInstanceMessage();
+  platform::WriteDiagnostics("instance message: " + std::to_string(InstanceMessage()));
+
+  const bool rendering = !options.screenshot.empty();
+  std::unique_ptr<platform::CSingleInstance> instance;
+  if (!rendering && options.layout.empty()) {
+    instance = std::make_unique<platform::CSingleInstance>(kProductTitle);
+    if (!instance->Claim()) return 0;  // the first instance comes to the front
+  }
+
+  ui::CPaintManagerUI::SetInstancePath(platform::ProgramDir());
+  LocateResources();
+  RegisterProgramMessages();
+  LoadDefaultLanguage();
+
+  if (rendering) {
+    std::string error;
+    std::string layout = options.layout.empty() ? kGalleryLayout : options.layout;
+    if (!RenderLayoutToFile(layout, options.scale, options.screenshot, error)) {
+      std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  auto* wnd = options.layout.empty() ? new CStandInMainWnd() : new CLayoutWnd(options.layout);
+  wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
+  if (!wnd->IsLayoutBuilt()) {
+    std::fprintf(stderr, "vorlanth: %s\n", wnd->GetBuildError().c_str());
+    delete wnd;
+    return 1;
+  }
+  wnd->GetPaintManager()->SetDPI(options.scale);
+  wnd->CenterWindow();
+  wnd->ShowWindow(true);
+  if (instance) {
+    const ui::HWND hwnd = wnd->GetHWND();
+    instance->SetOnRaise([hwnd] { platform::CMessageLoop::Instance().Post(hwnd, InstanceMessage(), 0, 1); });
+  }
+  int code = ui::CPaintManagerUI::MessageLoop();
+  delete wnd;
+  ui::CResourceManager::GetInstance()->Release();
+  fonts.RemoveAll();
+  (void)loop;
+  return code == 0 ? 0 : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace app {
+
+struct CStartupOptions {
+  std::string layout;      // --layout FILE: show this layout instead of the main window
+  std::string screenshot;  // --screenshot PATH: render to a PNG and exit
+  int scale = 96;          // --scale N: 48 to 192 in steps of 24
+  int language = -1;       // --language N: index in "Language.config"; -1 = the stored choice
+};
+
+// False with a message for unknown options or bad values.
+bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::string& error);
+
+// Start-up, message loop and tear-down; the process exit code.
+int RunProgram(const CStartupOptions& options);
+
+// Renders a layout file at a scale to a PNG; false with a message on failure.
+bool RenderLayoutToFile(const std::string& layout, int scale, const std::string& path, std::string& error);
+
+}  // namespace app

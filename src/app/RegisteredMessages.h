@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/qt/WindowMessages.h"
+
+namespace app {
+
+// Registered message names; numbers come from the message loop in registration order.
+inline constexpr char kUpdateStatusName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}";
+inline constexpr char kLightControlBroadcastName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}";
+inline constexpr char kLightControlRequestName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
+inline constexpr char kWorkToolQueryName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
+// The last group starts with EBE, unlike the four above.
+inline constexpr char kAudioCompanionName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}";
+
+// The window messages of the program's own windows.
+inline constexpr platform::UINT WM_LANGUAGE_CHANGED = 0x0C11;
+
+// The product title as a message: a second start raises the running window.
+void RegisterInstanceMessage();
+// The five peer messages, in their fixed order.
+void RegisterProgramMessages();
+
+platform::UINT InstanceMessage();
+platform::UINT UpdateStatusMessage();
+platform::UINT LightControlBroadcast();
+platform::UINT LightControlRequest();
+platform::UINT WorkToolQuery();
+platform::UINT AudioCompanionMessage();
+
+}  // namespace app
