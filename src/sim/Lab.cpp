@@ -377,7 +377,7 @@ LabStateResult CLab::LoadState(const std::string& path, std::string* error) {
   }
   if (r == LabStateResult::Ok) {
     for (const auto& [kind, state] : states) FirmwareOf(kind).SetState(state);
-  } else {
+  } else if (r == LabStateResult::Malformed) {
     for (CLabFirmware& fw : m_firmwares) fw.ResetToFactory();
   }
   if (error) *error = why;

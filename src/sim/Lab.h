@@ -94,8 +94,9 @@ class CLab : public device::HidBackend {
   uint64_t HandledReports() const;
   bool WaitForHandledReports(uint64_t count, int timeoutMs) const;
 
-  // The firmwares' memory as a JSON file. A missing file leaves factory state;
-  // a malformed one resets every firmware to factory state and says why.
+  // The firmwares' state as a JSON file. A missing file changes nothing (a
+  // fresh lab stays in factory state); a malformed one resets every
+  // firmware's memory to factory state and says why.
   LabStateResult LoadState(const std::string& path, std::string* error = nullptr);
   LabStateResult SaveState(const std::string& path, std::string* error = nullptr) const;
   // Saves to this file after every EndConfig a firmware answers, so a run that

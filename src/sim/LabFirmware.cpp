@@ -221,7 +221,9 @@ CLabFirmware::CLabFirmware(LabFirmwareKind kind, uint16_t sensorId)
       m_state(FactoryState(kind, m_sensor)) {}
 
 void CLabFirmware::ResetToFactory() {
+  const bool asleep = m_state.asleep;
   m_state = FactoryState(m_kind, m_sensor);
+  m_state.asleep = asleep;
   m_streamedFrames = 0;
 }
 

@@ -62,7 +62,8 @@ class CLabFirmware {
 
   // Factory contents of every area.
   static LabFirmwareState FactoryState(LabFirmwareKind kind, uint16_t sensorId);
-  // Factory memory for the sensor fitted: the sensor is hardware, a reset keeps it.
+  // Factory memory for the sensor fitted. The sensor and the wireless link
+  // are the device's hardware and condition, not memory: a reset keeps them.
   void ResetToFactory();
   // Fits another sensor (mouse only) and writes its identifier with its DPI
   // step, range and base into the information block.

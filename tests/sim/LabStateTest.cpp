@@ -55,7 +55,7 @@ class LabStateTest : public ::testing::Test, public LabFixtureBase {
     for (LabFirmwareKind k : kKinds) {
       if (l.FirmwareState(k).areas != CLabFirmware::FactoryState(k, 0x7B36).areas) return false;
     }
-    return !l.LinkAsleep();
+    return true;
   }
 
   static constexpr LabFirmwareKind kKinds[] = {LabFirmwareKind::Mouse, LabFirmwareKind::Keyboard,
@@ -124,12 +124,21 @@ TEST_F(LabStateTest, ReadableFieldsOverrideTheAreasAndMissingAreasAreFactory) {
                 .areas.at(LabArea::KeyTable));
 }
 
-TEST_F(LabStateTest, MissingFileMeansFactoryState) {
+TEST_F(LabStateTest, MissingFileChangesNothing) {
+  // A fresh lab is in factory state; what was set up before the load (the
+  // device list's options) stays.
   ChangeEverything();
+  const auto before = lab.FirmwareState(LabFirmwareKind::Mouse);
   std::string error = "stale";
   EXPECT_EQ(lab.LoadState((dir / "none.json").string(), &error), LabStateResult::Missing);
   EXPECT_TRUE(error.empty());
-  EXPECT_TRUE(AllFactory(lab));
+  EXPECT_EQ(lab.FirmwareState(LabFirmwareKind::Mouse).areas, before.areas);
+  EXPECT_TRUE(lab.LinkAsleep());
+
+  CLab fresh;
+  EXPECT_EQ(fresh.LoadState((dir / "none.json").string()), LabStateResult::Missing);
+  EXPECT_EQ(fresh.FirmwareState(LabFirmwareKind::Mouse).areas,
+            CLabFirmware::FactoryState(LabFirmwareKind::Mouse, LabDefaultMouseSensor).areas);
 }
 
 struct BadFileCase {
@@ -170,6 +179,7 @@ TEST_F(LabStateTest, MalformedFileMeansFactoryStateAndAClearError) {
     EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_TRUE(AllFactory(lab));
+    EXPECT_TRUE(lab.LinkAsleep()) << "the link is the device's condition, not its memory";
   }
 }
 
