@@ -26,6 +26,10 @@ class LabCommandTest : public ::testing::Test, public LabFixtureBase {
                                                bytes.data() + pos, n));
       ASSERT_TRUE(reply);
       ASSERT_EQ((*reply)[labframe::Status], 0) << "chunk at " << pos;
+      EXPECT_EQ((*reply)[labframe::Command], command);
+      EXPECT_EQ((*reply)[labframe::Length], n);
+      EXPECT_EQ(LabFrameOffset(*reply), base + pos);
+      EXPECT_TRUE(LabChecksumValid(*reply));
     }
   }
 
