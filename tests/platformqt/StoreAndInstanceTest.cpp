@@ -1,0 +1,74 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/qt/PrivateFonts.h"
+#include "platform/qt/SettingsStore.h"
+#include "platform/qt/SingleInstance.h"
+
+namespace {
+
+TEST(SettingsStore, KeepsValuesAcrossInstancesAndSurvivesDamage) {
+  QTemporaryDir dir;
+  std::string path = dir.path().toStdString() + "/sub/settings.json";
+  {
+    platform::CSettingsStore store(path);
+    EXPECT_FALSE(store.GetInt("LANGUAGE").has_value());
+    ASSERT_TRUE(store.SetInt("LANGUAGE", 2052));
+    ASSERT_TRUE(store.SetInt("OTHER", 1));
+  }
+  platform::CSettingsStore again(path);
+  EXPECT_EQ(again.GetInt("LANGUAGE"), 2052);
+  EXPECT_EQ(again.GetInt("OTHER"), 1);
+
+  struct Case {
+    const char* content;
+  } damaged[] = {{"{ \"LANGUAGE\": "}, {"[1,2]"}, {"{\"LANGUAGE\": \"2052\"}"}, {""}};
+  for (const Case& c : damaged) {
+    std::ofstream(path, std::ios::trunc) << c.content;
+    EXPECT_FALSE(again.GetInt("LANGUAGE").has_value()) << c.content;
+    EXPECT_TRUE(again.SetInt("LANGUAGE", 7)) << c.content;
+    EXPECT_EQ(again.GetInt("LANGUAGE"), 7) << c.content;
+  }
+}
+
+TEST(SingleInstance, SecondClaimRaisesTheFirst) {
+  const std::string key = "vorlanth test " + std::to_string(QCoreApplication::applicationPid());
+  platform::CSingleInstance first(key);
+  int raised = 0;
+  first.SetOnRaise([&] { ++raised; });
+  ASSERT_TRUE(first.Claim());
+  platform::CSingleInstance second(key);
+  EXPECT_FALSE(second.Claim());
+  bool expired = false;
+  QTimer::singleShot(5000, [&] { expired = true; });
+  while (!raised && !expired) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  EXPECT_EQ(raised, 1);
+  // Another product is not affected.
+  platform::CSingleInstance other(key + " other");
+  EXPECT_TRUE(other.Claim());
+}
+
+TEST(PrivateFonts, MissingOrBogusFilesAreSimplyAbsent) {
+  QTemporaryDir dir;
+  std::string bogus = dir.path().toStdString() + "/bogus.ttf";
+  std::ofstream(bogus) << "not a font";
+  platform::CPrivateFonts fonts;
+  EXPECT_FALSE(fonts.Load(dir.path().toStdString() + "/missing.ttf"));
+  EXPECT_FALSE(fonts.Load(bogus));
+  EXPECT_TRUE(fonts.Families().empty());
+  const char* real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (QFile::exists(real)) {
+    EXPECT_TRUE(fonts.Load(real));
+    EXPECT_EQ(fonts.Families(), (std::vector<std::string>{"DejaVu Sans"}));
+  }
+  fonts.RemoveAll();
+  EXPECT_TRUE(fonts.Families().empty());
+}
+
+}  // namespace
