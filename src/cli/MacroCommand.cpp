@@ -116,7 +116,9 @@ int RunMacroCommand(const std::vector<std::string>& args) {
   }
   if (action == "create") {
     const std::string name = store.CreateMacro();
-    if (name.empty()) return Refuse("refused: the device already has 50 macros");
+    if (name.empty())
+      return Refuse(store.IsFull() ? "refused: the device already has 50 macros"
+                                   : "refused: cannot write " + store.MacroListPath());
     std::printf("created %s (macro %d) in %s\n", name.c_str(), store.CurrentMacro(), store.MacroListPath().c_str());
     return 0;
   }
@@ -135,6 +137,7 @@ int RunMacroCommand(const std::vector<std::string>& args) {
     const RenameOutcome r = store.RenameMacro(operand);
     if (r.status == RenameStatus::Blank) return Refuse("refused: the name is blank");
     if (r.status == RenameStatus::Duplicate) return Refuse("refused: a macro with this name exists");
+    if (r.status == RenameStatus::WriteFailed) return Refuse("refused: cannot write " + store.MacroListPath());
     if (r.status != RenameStatus::Renamed) return Refuse("refused: no macro is selected");
     std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), r.name.c_str());
     return 0;
@@ -143,6 +146,7 @@ int RunMacroCommand(const std::vector<std::string>& args) {
     if (const int refused = DeleteFromProfiles(kind, folder, static_cast<int>(index), yes)) return refused;
     store.SelectMacro(static_cast<int>(index));
     const int position = store.DeleteMacroEntry();
+    if (position < 0) return Refuse("refused: cannot write " + store.MacroListPath());
     std::printf("deleted macro %d %s; later macros moved down by one\n", position, oldName.c_str());
     return 0;
   }

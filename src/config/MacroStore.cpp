@@ -62,7 +62,7 @@ bool CMacroStore::NameTaken(const std::string& name) const {
 }
 
 std::string CMacroStore::CreateMacro() {
-  if (static_cast<int>(macros_.size()) >= kMaxMacros) return {};
+  if (IsFull()) return {};
   std::string name;
   for (int n = 1;; ++n) {
     name = "macro_" + std::to_string(n);
@@ -72,7 +72,9 @@ std::string CMacroStore::CreateMacro() {
 }
 
 std::string CMacroStore::AddMacroNamed(const std::string& wanted) {
-  if (static_cast<int>(macros_.size()) >= kMaxMacros) return {};
+  if (IsFull()) return {};
+  // An empty result means "not added", so a blank name is not one to keep.
+  if (IsBlank(wanted)) return CreateMacro();
   std::string name = wanted;
   for (int n = 2; NameTaken(name); ++n) name += "(" + std::to_string(n) + ")";
   return AppendMacro(name);
@@ -88,7 +90,10 @@ std::string CMacroStore::AppendMacro(const std::string& name) {
        ++n)
     guid = stamp + "_" + std::to_string(n);
   macros_.push_back(MacroRecord{name, guid});
-  WriteMacroList();
+  if (!WriteMacroList()) {
+    macros_.pop_back();
+    return {};
+  }
   SelectMacro(static_cast<int>(macros_.size()) - 1);
   return name;
 }
@@ -97,8 +102,12 @@ RenameOutcome CMacroStore::RenameMacro(const std::string& newName) {
   if (selected_ < 0) return {RenameStatus::NoSelection, -1, {}};
   if (IsBlank(newName)) return {RenameStatus::Blank, -1, {}};
   if (NameTaken(newName)) return {RenameStatus::Duplicate, selected_, {}};
+  const std::string oldName = macros_[selected_].name;
   macros_[selected_].name = newName;
-  WriteMacroList();
+  if (!WriteMacroList()) {
+    macros_[selected_].name = oldName;
+    return {RenameStatus::WriteFailed, selected_, {}};
+  }
   return {RenameStatus::Renamed, selected_, newName};
 }
 
@@ -106,10 +115,15 @@ int CMacroStore::DeleteMacroEntry() {
   if (selected_ < 0 || selected_ >= static_cast<int>(macros_.size())) return -1;
   const int position = selected_;
   const std::string path = EventFilePath(position);
-  if (!path.empty()) ::unlink(path.c_str());
+  const MacroRecord removed = macros_[position];
   macros_.erase(macros_.begin() + position);
+  // The list first: when it cannot be written, the macro and its file stay.
+  if (!WriteMacroList()) {
+    macros_.insert(macros_.begin() + position, removed);
+    return -1;
+  }
+  if (!path.empty()) ::unlink(path.c_str());
   events_.clear();
-  WriteMacroList();
   SelectMacro(macros_.empty() ? -1 : 0);
   return position;
 }
@@ -142,7 +156,7 @@ TextCopyResult CMacroStore::ExportMacro(const std::string& destination) const {
 }
 
 ImportOutcome CMacroStore::ImportMacro(const std::string& source) {
-  if (static_cast<int>(macros_.size()) >= kMaxMacros) {
+  if (IsFull()) {
     SelectMacro(selected_);
     return {ImportStatus::ListFull, {}};
   }
@@ -152,6 +166,7 @@ ImportOutcome CMacroStore::ImportMacro(const std::string& source) {
     return {ImportStatus::SourceUnreadable, {}};
   const int before = selected_;
   const std::string name = AddMacroNamed(FileTitleOf(source));
+  if (name.empty()) return {ImportStatus::WriteFailed, {}};
   const int added = static_cast<int>(macros_.size()) - 1;
   const TextCopyResult copied = CopyFileAsText(source, EventFilePath(added));
   if (copied != TextCopyResult::Copied) {

@@ -17,6 +17,7 @@ enum class RenameStatus {
   NoSelection,  // position -1
   Blank,        // only white space: nothing changes, nothing to tell
   Duplicate,    // some macro already has the name (case ignored)
+  WriteFailed,  // "macro.config" could not be written; nothing changed
 };
 
 struct RenameOutcome {
@@ -68,13 +69,18 @@ class CMacroStore {
   std::vector<MacroEvent>& Events() { return events_; }
   const std::vector<MacroEvent>& Events() const { return events_; }
 
-  // "macro_1", "macro_2"... the first free one; empty when the list is full.
+  bool IsFull() const { return static_cast<int>(macros_.size()) >= kMaxMacros; }
+  // "macro_1", "macro_2"... the first free one, selected; empty when the list
+  // is full or cannot be written.
   std::string CreateMacro();
-  // The wanted name, with "(2)", "(3)"... appended while it is taken; empty
-  // when the list is full.
+  // The wanted name, with "(2)", "(3)"... appended while it is taken (a blank
+  // one is named like CreateMacro); empty when the list is full or cannot be
+  // written.
   std::string AddMacroNamed(const std::string& wanted);
   RenameOutcome RenameMacro(const std::string& newName);
-  // Removes the selected macro and its event file; its former position or -1.
+  // Removes the selected macro and its event file and selects the first
+  // macro; its former position, or -1 when none is selected or the list
+  // cannot be written.
   int DeleteMacroEntry();
 
   // Replaces the event list with the events of a file (none when it is

@@ -78,7 +78,7 @@ TEST_F(MacroStoreTest, WantedNamesGainASuffixPerCollision) {
     const char* got;
   };
   const Step steps[] = {
-      {"Fire", "Fire"}, {"Fire", "Fire(2)"}, {"fire", "fire(2)(3)"}, {"Reload", "Reload"}, {"", ""},
+      {"Fire", "Fire"}, {"Fire", "Fire(2)"}, {"fire", "fire(2)(3)"}, {"Reload", "Reload"}, {"  ", "macro_1"},
   };
   for (const auto& s : steps) EXPECT_EQ(store_.AddMacroNamed(s.wanted), s.got) << s.wanted;
 }
@@ -304,6 +304,55 @@ TEST(MacroDeviceEvent, PacksDelayTypePressAndButton) {
   v["Type"] = 10;
   v["Delay"] = "300";
   EXPECT_EQ(ToDeviceEvent(MacroEventFromJson(v)), (MacroDeviceEvent{0x2C, 0x01, 0x8A, 0x04}));
+}
+
+TEST_F(MacroStoreTest, BrokenEventFilesGiveNoEventsAndAreReplacedOnSave) {
+  LoadFixture();
+  const std::string path = folder_ + "2026_01_02_03_04_05_006.mac";
+  const char* files[] = {
+      nullptr, "", "{\"Events\": [{\"Action\": \"down\", \"Butt", "{\"Events\": {\"Action\": \"down\"}}",
+      "{\"Events\": \"many\"}", "[]", "64",
+  };
+  for (const char* text : files) {
+    std::filesystem::remove(path);
+    if (text) TempDataFolder::WriteText(path, text);
+    store_.SelectMacro(0);
+    EXPECT_TRUE(store_.Events().empty()) << (text ? text : "missing");
+    store_.Events().push_back(MacroEvent{true, 4, 10, 20});
+    ASSERT_EQ(store_.SaveMacroEvents(), 0);
+    store_.SelectMacro(0);
+    EXPECT_EQ(store_.Events(), std::vector<MacroEvent>{(MacroEvent{true, 4, 10, 20})}) << (text ? text : "missing");
+  }
+}
+
+// Makes every file write fail at its last step while it lives.
+struct FailingWrites {
+  FailingWrites() { jsonfile_testing::SetRenameFunction([](const char*, const char*) { return -1; }); }
+  ~FailingWrites() { jsonfile_testing::SetRenameFunction(nullptr); }
+};
+
+TEST_F(MacroStoreTest, FailedWritesChangeNothingAndSaySo) {
+  LoadFixture();
+  const std::string eventFile = folder_ + "2026_01_02_03_04_05_007.mac";
+  TempDataFolder::WriteText(eventFile, "{\"Events\": []}");
+  TempDataFolder::WriteText(tmp_ / "Import.mac", "{}");
+  const std::string before = TempDataFolder::ReadText(folder_ + "macro.config");
+  store_.SelectMacro(1);
+  {
+    FailingWrites failing;
+    EXPECT_EQ(store_.CreateMacro(), "");
+    EXPECT_FALSE(store_.IsFull());
+    EXPECT_EQ(store_.AddMacroNamed("Other"), "");
+    EXPECT_EQ(store_.RenameMacro("Grenade").status, RenameStatus::WriteFailed);
+    EXPECT_EQ(store_.DeleteMacroEntry(), -1);
+    store_.Events().assign(2, MacroEvent{});
+    EXPECT_EQ(store_.SaveMacroEvents(), CMacroStore::kSaveWriteFailed);
+    EXPECT_EQ(store_.ImportMacro(tmp_ / "Import.mac").status, ImportStatus::WriteFailed);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Fire", "Reload", "Jump"}));
+  EXPECT_EQ(store_.CurrentMacro(), 1);
+  EXPECT_EQ(TempDataFolder::ReadText(folder_ + "macro.config"), before);
+  EXPECT_EQ(TempDataFolder::ReadText(eventFile), "{\"Events\": []}");
 }
 
 }  // namespace
