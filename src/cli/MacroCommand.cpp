@@ -108,8 +108,8 @@ int RunMacroCommand(const std::vector<std::string>& args) {
     for (int i = 0; i < count; ++i) {
       const MacroRecord& m = store.Macros()[i];
       const std::string path = store.EventFilePath(i);
-      const Json::ArrayIndex events = path.empty() ? 0 : JsonArraySize(JsonMember(ReadJsonFile(path), "Events"));
-      std::printf("%2d  %-24s  %3u events  %s\n", i, m.name.c_str(), events, m.guid.c_str());
+      const size_t events = path.empty() ? 0 : MacroEventsFromJson(JsonMember(ReadJsonFile(path), "Events")).size();
+      std::printf("%2d  %-24s  %3zu events  %s\n", i, m.name.c_str(), events, m.guid.c_str());
     }
     if (count == 0) std::printf("no macros in %s\n", folder.c_str());
     return 0;
