@@ -164,6 +164,7 @@ ImportOutcome CMacroStore::ImportMacro(const std::string& source) {
   struct stat st {};
   if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(source.c_str(), R_OK) != 0)
     return {ImportStatus::SourceUnreadable, {}};
+  if (static_cast<unsigned long long>(st.st_size) > kMaxJsonFileSize) return {ImportStatus::SourceTooLarge, {}};
   const int before = selected_;
   const std::string name = AddMacroNamed(FileTitleOf(source));
   if (name.empty()) return {ImportStatus::WriteFailed, {}};

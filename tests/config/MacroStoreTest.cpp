@@ -282,6 +282,11 @@ TEST_F(MacroStoreTest, UnreadableImportsAddNothing) {
     EXPECT_EQ(store_.Macros().size(), 3u);
     EXPECT_EQ(TempDataFolder::ReadText(folder_ + "macro.config"), before);
   }
+  TempDataFolder::WriteText(tmp_ / "Huge.mac", "");
+  std::filesystem::resize_file(tmp_ / "Huge.mac", kMaxJsonFileSize + 1);
+  EXPECT_EQ(store_.ImportMacro(tmp_ / "Huge.mac").status, ImportStatus::SourceTooLarge);
+  EXPECT_EQ(store_.Macros().size(), 3u);
+  EXPECT_EQ(TempDataFolder::ReadText(folder_ + "macro.config"), before);
 }
 
 TEST(MacroDeviceEvent, PacksDelayTypePressAndButton) {
