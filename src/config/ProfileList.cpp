@@ -372,3 +372,20 @@ bool CProfileListModel::DeleteMacroFromProfiles(int k, CBasicProfiledata& page,
   }
   return true;
 }
+
+std::vector<std::string> CProfileListModel::HiddenFunctionTabs(int kind) {
+  switch (kind) {
+    case 1:  // keyboard
+      return {"cursor_Op_tab"};
+    case 3:  // mouse pad
+    case kHeadsetKind:
+      return {"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"};
+    default:
+      return {};
+  }
+}
+
+std::vector<std::string> CProfileListModel::ShownFunctionTabs(int kind) {
+  if (kind == kHeadsetKind) return {"6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"};
+  return {};
+}

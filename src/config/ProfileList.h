@@ -67,6 +67,11 @@ class CProfileListModel {
   // Deletes the selected profile; the last one cannot be deleted.
   bool DeleteProfile();
 
+  // Function tab buttons of the profile control that a device kind hides,
+  // and those it shows; the other tabs keep what the layout gives them.
+  static std::vector<std::string> HiddenFunctionTabs(int kind);
+  static std::vector<std::string> ShownFunctionTabs(int kind);
+
   // Checks a typed name: length, the forbidden characters, blank.
   static ProfileRenameResult CheckTypedName(const std::string& name);
   static bool NamesEqual(const std::string& a, const std::string& b);

@@ -189,6 +189,27 @@ TEST(ProfileNameRules, TypedNames) {
   }
 }
 
+TEST(ProfileFunctionTabs, ByDeviceKind) {
+  using Tabs = std::vector<std::string>;
+  const Tabs padTabs{"cursor_Op_tab", "macro_Op_tab", "system_Op_tab", "key_Op_tab"};
+  const struct {
+    int kind;
+    Tabs hidden;
+    Tabs shown;
+  } cases[] = {
+      {1, {"cursor_Op_tab"}, {}},
+      {2, {}, {}},
+      {6, {}, {}},
+      {3, padTabs, {}},
+      {7, padTabs, {"6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"}},
+      {9, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CProfileListModel::HiddenFunctionTabs(c.kind), c.hidden) << c.kind;
+    EXPECT_EQ(CProfileListModel::ShownFunctionTabs(c.kind), c.shown) << c.kind;
+  }
+}
+
 TEST_F(ProfileList, RenameComparesOnlyOtherProfiles) {
   WriteProfiles({"Game", "Work"}, 0);
   EXPECT_EQ(model_.RenameProfile("work"), ProfileRenameResult::Duplicate);
