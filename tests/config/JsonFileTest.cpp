@@ -1,6 +1,7 @@
 #include "config/JsonFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -137,9 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"DeepNesting", std::string(100000, '['), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JsonFileRead, FolderAndOversizedFileReadAsEmpty) {
+TEST(JsonFileRead, FolderFifoAndOversizedFileReadAsEmpty) {
   TempDataFolder dir;
   EXPECT_EQ(ReadJsonText(dir.Path()), "");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  EXPECT_EQ(ReadJsonText(dir / "fifo.json"), "");  // returns at once, no writer needed
   const std::string big = dir / "big.json";
   TempDataFolder::WriteText(big, "{}");
   // Sparse: costs no disk, but its length is over the limit.
