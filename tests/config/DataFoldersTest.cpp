@@ -16,12 +16,15 @@ class DataFoldersTest : public ::testing::Test {
   void SetUp() override {
     Save("XDG_DATA_HOME", xdg_);
     Save("HOME", home_);
+    Save("VORLANTH_DEFAULT_DATA", defaults_);
     SetUserDataFolderOverride("");
   }
   void TearDown() override {
     Restore("XDG_DATA_HOME", xdg_);
     Restore("HOME", home_);
+    Restore("VORLANTH_DEFAULT_DATA", defaults_);
     SetUserDataFolderOverride("");
+    SetDefaultDataFolderOverride("");
   }
   static void Save(const char* name, std::optional<std::string>& slot) {
     const char* v = std::getenv(name);
@@ -31,7 +34,7 @@ class DataFoldersTest : public ::testing::Test {
     if (slot) ::setenv(name, slot->c_str(), 1);
     else ::unsetenv(name);
   }
-  std::optional<std::string> xdg_, home_;
+  std::optional<std::string> xdg_, home_, defaults_;
   TempDataFolder tmp_;
 };
 
@@ -62,11 +65,23 @@ TEST_F(DataFoldersTest, KindFoldersAreCreatedBelowTheOverride) {
   EXPECT_FALSE(TempDataFolder::Exists(tmp_ / "escape"));
 }
 
-TEST_F(DataFoldersTest, DefaultDataFolderOverrideWins) {
+TEST_F(DataFoldersTest, DefaultDataFolderOverrideThenEnvironment) {
+  ::setenv("VORLANTH_DEFAULT_DATA", (tmp_ / "env").c_str(), 1);
   SetDefaultDataFolderOverride(tmp_.Path() + "defaults");
   EXPECT_EQ(DefaultDataFolder(), tmp_ / "defaults/");
   SetDefaultDataFolderOverride("");
+  EXPECT_EQ(DefaultDataFolder(), tmp_ / "env/");
+  ::unsetenv("VORLANTH_DEFAULT_DATA");
   EXPECT_FALSE(DefaultDataFolder().empty());
+  // Only read: asking for it never creates it.
+  EXPECT_FALSE(TempDataFolder::Exists(tmp_ / "env"));
+}
+
+TEST(ProgramFolderRule, IsTheFolderOfTheRunningExecutable) {
+  const std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(folder + "config_tests", "/proc/self/exe"));
 }
 
 TEST(FileStemRule, NamesFromFilesMustStayInTheirFolder) {
