@@ -37,31 +37,31 @@ constexpr const char* kKnown = "mouse, receiver, keyboard, pad, headset";
 
 }  // namespace
 
-bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs,
+bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceEntry>& entries,
                         std::string& error) {
-  specs.clear();
+  entries.clear();
   error.clear();
   if (Trim(text).empty()) text = LabDefaultDeviceList;
-  std::vector<LabDeviceSpec> out;
+  std::vector<LabDeviceEntry> out;
   while (true) {
     const size_t comma = text.find(',');
-    const std::string_view entry = Trim(text.substr(0, comma));
-    if (entry.empty()) {
+    const std::string_view item = Trim(text.substr(0, comma));
+    if (item.empty()) {
       error = "empty entry in the lab device list";
       return false;
     }
-    std::string_view name = entry;
+    std::string_view name = item;
     std::string_view options;
-    if (const size_t colon = entry.find(':'); colon != std::string_view::npos) {
-      name = Trim(entry.substr(0, colon));
-      options = entry.substr(colon + 1);
+    if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
+      name = Trim(item.substr(0, colon));
+      options = item.substr(colon + 1);
     }
-    LabDeviceSpec spec;
+    LabDeviceEntry entry;
     const std::string lname = Lower(name);
     bool found = false;
     for (size_t i = 0; i < LabDeviceCount; ++i) {
       if (lname == LabDeviceName(static_cast<LabDevice>(i))) {
-        spec.device = static_cast<LabDevice>(i);
+        entry.device = static_cast<LabDevice>(i);
         found = true;
       }
     }
@@ -69,31 +69,31 @@ bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs
       error = "unknown lab device \"" + std::string(name) + "\" (known: " + kKnown + ")";
       return false;
     }
-    const bool isMouse = spec.device == LabDevice::Mouse || spec.device == LabDevice::Receiver;
+    const bool isMouse = entry.device == LabDevice::Mouse || entry.device == LabDevice::Receiver;
     while (!options.empty()) {
       const size_t colon = options.find(':');
       const std::string option = Lower(Trim(options.substr(0, colon)));
       options = colon == std::string_view::npos ? std::string_view() : options.substr(colon + 1);
-      if (option == "asleep" && spec.device == LabDevice::Receiver) {
-        spec.asleep = true;
+      if (option == "asleep" && entry.device == LabDevice::Receiver) {
+        entry.asleep = true;
       } else if (isMouse && option.rfind("sensor=", 0) == 0 &&
-                 ParseHex16(option.substr(7), spec.sensorId)) {
+                 ParseHex16(option.substr(7), entry.sensorId)) {
       } else {
         error = "unknown option \"" + option + "\" for lab device \"" + lname + "\"";
         return false;
       }
     }
-    for (const LabDeviceSpec& s : out) {
-      if (s.device == spec.device) {
+    for (const LabDeviceEntry& s : out) {
+      if (s.device == entry.device) {
         error = "lab device \"" + lname + "\" is listed twice";
         return false;
       }
     }
-    out.push_back(spec);
+    out.push_back(entry);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  specs = std::move(out);
+  entries = std::move(out);
   return true;
 }
 
@@ -108,14 +108,14 @@ std::unique_ptr<CLab> CreateLab(std::string_view text, const std::string& stateP
                                 std::string& stateError) {
   stateResult = LabStateResult::Missing;
   stateError.clear();
-  std::vector<LabDeviceSpec> specs;
-  if (!ParseLabDeviceList(text, specs, error)) return nullptr;
+  std::vector<LabDeviceEntry> entries;
+  if (!ParseLabDeviceList(text, entries, error)) return nullptr;
   auto lab = std::make_unique<CLab>();
   if (!statePath.empty()) {
     stateResult = lab->LoadState(statePath, &stateError);
     lab->SetAutoSave(statePath);
   }
-  for (const LabDeviceSpec& s : specs) {
+  for (const LabDeviceEntry& s : entries) {
     if (s.asleep) lab->SetLinkAsleep(true);
     if (s.sensorId != 0) lab->SetMouseSensor(s.sensorId);
     lab->Plug(s.device);

@@ -12,7 +12,7 @@ namespace sim {
 // The devices a run of the program plugs into the lab, as given on the
 // command line: "mouse,receiver:asleep,keyboard". Each name may carry options
 // after ':' - "asleep" (receiver), "sensor=7b36" (mouse or receiver, hex).
-struct LabDeviceSpec {
+struct LabDeviceEntry {
   LabDevice device = LabDevice::Mouse;
   bool asleep = false;
   uint16_t sensorId = 0;  // 0: the default sensor
@@ -22,7 +22,7 @@ inline constexpr std::string_view LabDefaultDeviceList = "mouse,keyboard,pad,hea
 
 // An empty text means the default set. False with a message naming the
 // offending entry for unknown names, options or repeated devices.
-bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceSpec>& specs,
+bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceEntry>& entries,
                         std::string& error);
 
 // A lab with the listed devices plugged; nullptr and the message when the

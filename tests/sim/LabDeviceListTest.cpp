@@ -26,16 +26,16 @@ TEST(LabDeviceListTest, AcceptedLists) {
   };
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<LabDeviceSpec> specs;
+    std::vector<LabDeviceEntry> entries;
     std::string error;
-    ASSERT_TRUE(ParseLabDeviceList(c.text, specs, error)) << error;
-    ASSERT_EQ(specs.size(), c.devices.size());
+    ASSERT_TRUE(ParseLabDeviceList(c.text, entries, error)) << error;
+    ASSERT_EQ(entries.size(), c.devices.size());
     bool asleep = false;
     uint16_t sensor = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
-      EXPECT_EQ(specs[i].device, c.devices[i]);
-      asleep = asleep || specs[i].asleep;
-      if (specs[i].sensorId) sensor = specs[i].sensorId;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].device, c.devices[i]);
+      asleep = asleep || entries[i].asleep;
+      if (entries[i].sensorId) sensor = entries[i].sensorId;
     }
     EXPECT_EQ(asleep, c.asleep);
     EXPECT_EQ(sensor, c.sensor);
@@ -57,10 +57,10 @@ TEST(LabDeviceListTest, RejectedListsSayWhatIsWrong) {
   };
   for (const BadListCase& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<LabDeviceSpec> specs;
+    std::vector<LabDeviceEntry> entries;
     std::string error;
-    EXPECT_FALSE(ParseLabDeviceList(c.text, specs, error));
-    EXPECT_TRUE(specs.empty());
+    EXPECT_FALSE(ParseLabDeviceList(c.text, entries, error));
+    EXPECT_TRUE(entries.empty());
     EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
     EXPECT_EQ(CreateLab(c.text, error), nullptr);
   }
