@@ -105,33 +105,24 @@ class DeviceSession {
   ~DeviceSession() {
     m_channel.reset();
     m_scanner.reset();
-    if (m_lab) {
-      SetDefaultHidBackend(nullptr);
-      if (!m_labState.empty()) {
-        std::string error;
-        if (m_lab->SaveState(m_labState, &error) != sim::LabStateResult::Ok)
-          std::fprintf(stderr, "vorlanthctl: lab state not saved: %s\n", error.c_str());
-      }
-    }
+    if (m_lab) SetDefaultHidBackend(nullptr);
   }
 
   bool Start(const DeviceOptions& options) {
     if (options.simulate) {
-      std::string error;
-      m_lab = sim::CreateLab(options.labDevices, error);
+      // The lab saves its memory to the state file after every configuration
+      // sequence, so a demo keeps its settings between runs.
+      std::string error, stateError;
+      sim::LabStateResult state = sim::LabStateResult::Missing;
+      m_lab = sim::CreateLab(options.labDevices, options.labState, error, state, stateError);
       if (!m_lab) {
         std::fprintf(stderr, "vorlanthctl: %s\n", error.c_str());
         return false;
       }
-      if (!options.labState.empty()) {
-        sim::LabStateResult loaded = m_lab->LoadState(options.labState, &error);
-        if (loaded == sim::LabStateResult::Malformed || loaded == sim::LabStateResult::IoError) {
-          // Refuse rather than save factory memory over the user's file.
-          std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", options.labState.c_str(),
-                       error.c_str());
-          return false;
-        }
-        m_labState = options.labState;
+      if (state == sim::LabStateResult::Malformed || state == sim::LabStateResult::IoError) {
+        std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", options.labState.c_str(),
+                     stateError.c_str());
+        return false;
       }
       SetDefaultHidBackend(m_lab.get());
     }
@@ -182,7 +173,6 @@ class DeviceSession {
 
  private:
   std::unique_ptr<sim::CLab> m_lab;
-  std::string m_labState;
   CTraceFile m_trace;
   QuietScanListener m_listener;
   std::vector<SupportedDeviceEntry> m_list;

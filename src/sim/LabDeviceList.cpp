@@ -113,7 +113,10 @@ std::unique_ptr<CLab> CreateLab(std::string_view text, const std::string& stateP
   auto lab = std::make_unique<CLab>();
   if (!statePath.empty()) {
     stateResult = lab->LoadState(statePath, &stateError);
-    lab->SetAutoSave(statePath);
+    // A file that could not be used is the user's to mend: saving factory
+    // memory over it would lose what it held.
+    if (stateResult == LabStateResult::Ok || stateResult == LabStateResult::Missing)
+      lab->SetAutoSave(statePath);
   }
   for (const LabDeviceEntry& s : entries) {
     if (s.asleep) lab->SetLinkAsleep(true);

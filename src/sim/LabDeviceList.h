@@ -32,8 +32,8 @@ std::unique_ptr<CLab> CreateLab(std::string_view text, std::string& error);
 // The same, with the devices' memory loaded from a state file first (when the
 // path is not empty) and saved back there after every configuration sequence.
 // The list's options win over the file. A state file that cannot be used
-// leaves factory state and is reported in stateResult/stateError; it does not
-// stop the lab.
+// leaves factory state, is reported in stateResult/stateError and is never
+// written; it does not stop the lab.
 std::unique_ptr<CLab> CreateLab(std::string_view text, const std::string& statePath,
                                 std::string& error, LabStateResult& stateResult,
                                 std::string& stateError);
