@@ -93,20 +93,18 @@ std::string StyledJsonText(const Json::Value& value) {
   return writer.write(value) + "\n";
 }
 
-bool WriteJsonFile(const std::string& path, const Json::Value& value) {
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
   if (path.empty() || path.back() == '/') return false;
-  const std::string text = StyledJsonText(value);
-
-  std::string tmp = FolderOf(path) + "/.";
-  tmp += path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-  tmp += ".XXXXXX";
+  const auto slash = path.find_last_of('/');
+  std::string tmp = FolderOf(path) + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) +
+                    ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
 
   // Keep the permissions of the file we replace; a new file gets the usual 0644.
   struct stat st {};
   const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, text) && (!g_durable || ::fsync(fd) == 0);
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && (!g_durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok || DoRename(tmp.c_str(), path.c_str()) != 0) {
     ::unlink(tmp.c_str());
@@ -119,6 +117,10 @@ bool WriteJsonFile(const std::string& path, const Json::Value& value) {
     ::close(dfd);
   }
   return true;
+}
+
+bool WriteJsonFile(const std::string& path, const Json::Value& value) {
+  return WriteFileAtomically(path, StyledJsonText(value));
 }
 
 bool SetAsideUnreadableFile(const std::string& path) {

@@ -31,6 +31,9 @@ std::string StyledJsonText(const Json::Value& value);
 // failure the old file stays as it was. Returns false on failure.
 bool WriteJsonFile(const std::string& path, const Json::Value& value);
 
+// The same mechanism for any bytes the program stores whole.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
 // Before a file that does not read as a JSON object is rebuilt from defaults:
 // moves it aside to path + ".broken" so the user's bytes are not destroyed.
 // Returns true when a file was moved.
@@ -43,7 +46,7 @@ std::string MakeTimeStamp();
 std::string FileTitleOf(const std::string& path);
 
 namespace jsonfile_testing {
-// Replaces the final rename of WriteJsonFile (nullptr restores rename(2)), so
+// Replaces the final rename of WriteFileAtomically (nullptr restores rename(2)), so
 // tests can interrupt a write at its last step.
 using RenameFn = int (*)(const char* from, const char* to);
 void SetRenameFunction(RenameFn fn);

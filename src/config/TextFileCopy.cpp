@@ -9,32 +9,6 @@
 
 #include "config/JsonFile.h"
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string ConvertCopiedText(const std::string& source) {
   std::string out;
   out.reserve(source.size() + source.size() / 16);
@@ -82,17 +56,6 @@ TextCopyResult CopyFileAsText(const std::string& source, const std::string& dest
   }
   ::close(in);
 
-  const std::string text = ConvertCopiedText(bytes);
-  const auto slash = destination.find_last_of('/');
-  std::string tmp = FolderOf(destination) + "/." +
-                    destination.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return TextCopyResult::WriteFailed;
-  bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmp.c_str(), destination.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return TextCopyResult::WriteFailed;
-  }
+  if (!WriteFileAtomically(destination, ConvertCopiedText(bytes))) return TextCopyResult::WriteFailed;
   return TextCopyResult::Copied;
 }
