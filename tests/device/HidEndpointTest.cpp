@@ -2,7 +2,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -95,11 +94,9 @@ class RecordingTracer : public HidReportTracer {
   void OnReportRead(const uint8_t* data, size_t length) override {
     std::lock_guard<std::mutex> guard(lock);
     read.emplace_back(data, data + length);
-    if (onRead) onRead();
   }
   std::mutex lock;
   std::vector<std::vector<uint8_t>> written, read;
-  std::function<void()> onRead;
 };
 
 const char kMouse[] = "lab:mouse-if0";
@@ -318,46 +315,54 @@ TEST_F(HidEndpointTest, ClosedEndpointRefusesEveryOperation) {
   EXPECT_EQ(ep.Caps().usagePage, 0xFF1C);
 }
 
-// A reader blocked without time-out is released by Close or Reopen from
-// another thread.
-TEST_F(HidEndpointTest, CloseOrReopenReleasesABlockedRead) {
+// A reader or writer blocked without time-out is released by Close or Reopen
+// from another thread, and the descriptor stays its own until it has left.
+TEST_F(HidEndpointTest, CloseOrReopenReleasesABlockedCall) {
   enum class Action { Close, Reopen };
-  for (Action action : {Action::Close, Action::Reopen}) {
-    SCOPED_TRACE(action == Action::Close ? "Close" : "Reopen");
+  struct Case {
+    const char* name;
+    bool write;
+    Action action;
+  };
+  const Case cases[] = {{"read, Close", false, Action::Close},
+                        {"read, Reopen", false, Action::Reopen},
+                        {"write, Close", true, Action::Close},
+                        {"write, Reopen", true, Action::Reopen}};
+  backend.SetSendBuffer(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     HidEndpoint ep(&backend);
     ASSERT_TRUE(OpenMouse(ep, 4));
-    RecordingTracer tracer;
-    std::promise<void> firstRead;
-    tracer.onRead = [&] { firstRead.set_value(); };
-    ep.SetReportTracer(&tracer);
-    backend.Send(kMouse, {0x04, 0x01});
-
-    auto reader = std::async(std::launch::async, [&] {
-      uint8_t buffer[64];
-      int reports = 0;
-      // The first read returns the queued report; the second blocks.
-      while (ep.ReadReport(buffer, sizeof buffer, nullptr, -1)) ++reports;
-      return reports;
-    });
-    firstRead.get_future().wait();
-    {
-      std::lock_guard<std::mutex> guard(tracer.lock);
-      tracer.onRead = nullptr;
+    std::vector<uint8_t> report(64, 0);
+    report[0] = 0x04;
+    if (c.write) {
+      // Fill the device's queue so the next write has to wait.
+      while (ep.WriteReport(report.data(), report.size(), nullptr, 0)) {
+      }
     }
-    if (action == Action::Close) {
+    auto blocked = std::async(std::launch::async, [&] {
+      return c.write ? ep.WriteReport(report.data(), report.size(), nullptr, -1)
+                     : ep.ReadReport(report.data(), report.size(), nullptr, -1);
+    });
+    // Wait until the call is inside; it stays there until released.
+    while (!(c.write ? ep.WriteInProgress() : ep.ReadInProgress())) std::this_thread::yield();
+    if (c.action == Action::Close) {
       ep.Close();
       EXPECT_FALSE(ep.IsOpen());
     } else {
       EXPECT_TRUE(ep.Reopen());
       EXPECT_TRUE(ep.IsOpen());
     }
-    EXPECT_EQ(reader.get(), 1);
-    if (action == Action::Reopen) {
-      // The reopened endpoint reads from the new descriptor.
+    EXPECT_FALSE(blocked.get());
+    EXPECT_FALSE(ep.ReadInProgress());
+    EXPECT_FALSE(ep.WriteInProgress());
+    if (c.action == Action::Reopen) {
+      // The reopened endpoint works on its new descriptor.
       backend.Send(kMouse, {0x04, 0x02});
       uint8_t buffer[64];
       ASSERT_TRUE(ep.ReadReport(buffer, sizeof buffer, nullptr, 1000));
       EXPECT_EQ(buffer[1], 0x02);
+      EXPECT_TRUE(ep.WriteReport(report.data(), report.size(), nullptr, 1000));
     }
   }
 }

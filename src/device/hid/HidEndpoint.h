@@ -96,6 +96,9 @@ class HidEndpoint {
   bool WriteReport(const uint8_t* buffer, size_t length, size_t* transferred, int timeoutMs);
   // Drops every input report already queued on the node.
   bool FlushQueue();
+  // True while a ReadReport or WriteReport call is under way on another thread.
+  bool ReadInProgress() const { return m_readInProgress.load(); }
+  bool WriteInProgress() const { return m_writeInProgress.load(); }
 
   // Unpacks one input report into InputElements(): button usages inside each
   // element's range, value usages raw and scaled.
