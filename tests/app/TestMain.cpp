@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include "ui/PaintManagerUI.h"
+#include "ui/ResourceManager.h"
+
+// The shell's windows are built from the real skin folder of the source tree.
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ui::CPaintManagerUI::SetResourcePath(VORLANTH_SOURCE_DIR "/skin/");
+  ui::CResourceManager::GetInstance()->LoadResource("res.xml");
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
