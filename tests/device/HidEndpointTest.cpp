@@ -367,6 +367,79 @@ TEST_F(HidEndpointTest, CloseOrReopenReleasesABlockedCall) {
   }
 }
 
+TEST_F(HidEndpointTest, UnpackFillsTheElementsOfTheReportsId) {
+  HidEndpoint ep(&backend);
+  ASSERT_TRUE(OpenMouse(ep, 1));
+  const std::vector<HidDataElement>& in = ep.Elements(HidReportType::Input);
+  // One button capability, then one element per value usage.
+  ASSERT_EQ(in.size(), 5u);
+  EXPECT_TRUE(in[0].isButtonData);
+  EXPECT_EQ(in[0].usageList.size(), 5u);
+  const std::vector<uint8_t> report = {0x01, 0x05, 0xFB, 0xFF, 0x2C, 0x01, 0xFF, 0x01};
+  ASSERT_TRUE(ep.UnpackInputReport(report.data(), report.size()));
+  EXPECT_EQ(in[0].usageList, (std::vector<uint16_t>{1, 3, 0, 0, 0}));
+  struct Value {
+    uint16_t page, usage;
+    uint32_t raw;
+    int32_t scaled;
+  };
+  const Value values[] = {{0x01, 0x30, 0xFFFB, -5}, {0x01, 0x31, 300, 300},
+                          {0x01, 0x38, 0xFF, -1}, {0x0C, 0x238, 1, 1}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const HidDataElement& e = in[i + 1];
+    EXPECT_FALSE(e.isButtonData);
+    EXPECT_TRUE(e.isDataSet);
+    EXPECT_EQ(e.status, kHidStatusSuccess);
+    EXPECT_EQ(e.usagePage, values[i].page);
+    EXPECT_EQ(e.usage, values[i].usage);
+    EXPECT_EQ(e.rawValue, values[i].raw);
+    EXPECT_EQ(e.scaledValue, values[i].scaled);
+  }
+  // Fewer buttons: the list is cut and ends with 0.
+  const std::vector<uint8_t> release = {0x01, 0x10, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(ep.UnpackInputReport(release.data(), release.size()));
+  EXPECT_EQ(in[0].usageList, (std::vector<uint16_t>{5, 0, 0, 0, 0}));
+  // A report of another collection fills nothing, and nothing stays marked.
+  const std::vector<uint8_t> other = {0x02, 0x01, 0x04, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(ep.UnpackInputReport(other.data(), other.size()));
+  for (const HidDataElement& e : in) EXPECT_FALSE(e.isDataSet);
+  // Cut before the values end: a failure, not a read past the report.
+  const std::vector<uint8_t> cut = {0x01, 0x01, 0xFB};
+  EXPECT_FALSE(ep.UnpackInputReport(cut.data(), cut.size()));
+  EXPECT_FALSE(ep.UnpackInputReport(nullptr, 0));
+}
+
+TEST_F(HidEndpointTest, UnpackCompactsUsagesToEachButtonRange) {
+  HidEndpoint ep(&backend);
+  ASSERT_TRUE(OpenMouse(ep, 2));
+  const std::vector<HidDataElement>& in = ep.Elements(HidReportType::Input);
+  ASSERT_EQ(in.size(), 2u);
+  // Both capabilities are on the keyboard page: room for all 14 usages.
+  EXPECT_EQ(in[0].usageList.size(), 14u);
+  const std::vector<uint8_t> report = {0x02, 0x02, 0x04, 0x05, 0, 0, 0, 0};
+  ASSERT_TRUE(ep.UnpackInputReport(report.data(), report.size()));
+  std::vector<uint16_t> modifiers(14, 0), keys(14, 0);
+  modifiers[0] = 0xE1;  // only the modifier range E0..E7
+  keys[0] = 0xE1;       // the key array's range 00..FF holds every usage of the page
+  keys[1] = 0x04;
+  keys[2] = 0x05;
+  EXPECT_EQ(in[0].usageList, modifiers);
+  EXPECT_EQ(in[1].usageList, keys);
+
+  // The vendor collection: one value usage over 63 bytes gives the first.
+  ASSERT_TRUE(OpenMouse(ep, 4));
+  const std::vector<HidDataElement>& vendor = ep.Elements(HidReportType::Input);
+  ASSERT_EQ(vendor.size(), 1u);
+  std::vector<uint8_t> frame(64, 0);
+  frame[0] = 0x04;
+  frame[1] = 0xA5;
+  ASSERT_TRUE(ep.UnpackInputReport(frame.data(), frame.size()));
+  EXPECT_EQ(vendor[0].rawValue, 0xA5u);
+  EXPECT_EQ(ep.Elements(HidReportType::Output).size(), 1u);
+  EXPECT_TRUE(ep.Elements(HidReportType::Feature).empty());
+}
+
 TEST_F(HidEndpointTest, PathPresenceFollowsTheNodeAndItsIdentity) {
   HidEndpoint ep(&backend);
   EXPECT_TRUE(ep.PathPresent(MousePath(1)));

@@ -179,4 +179,15 @@ TEST_F(HidrawEnumerationTest, OpenNodeUsesTheRequestedAccessWithoutBlocking) {
   EXPECT_EQ(backend.HotplugFd(), -1);
 }
 
+// Where the system has no netlink there is no hot-plug signal; where it has,
+// the descriptor is pollable and acknowledging never blocks.
+TEST_F(HidrawEnumerationTest, HotplugSignalIsPollableOrAbsent) {
+  HidrawBackend monitored(sysfs.SysRoot(), sysfs.DevRoot(), true);
+  int fd = monitored.HotplugFd();
+  if (fd >= 0) {
+    EXPECT_TRUE(fcntl(fd, F_GETFL) & O_NONBLOCK);
+  }
+  monitored.AcknowledgeHotplug();
+}
+
 }  // namespace

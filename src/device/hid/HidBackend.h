@@ -33,7 +33,9 @@ class HidBackend {
   virtual bool NodePresent(const std::string& node) = 0;
   // Opens the node for reports: a non-blocking descriptor where one read()
   // yields one whole input report and one write() sends one output report.
-  // -1 on failure. The caller closes it.
+  // -1 on failure. The caller closes it. As with hidraw, a report starts with
+  // its report ID byte; a node without report IDs reads the data alone and
+  // takes writes with a leading 0.
   virtual int OpenNode(const std::string& node, bool readAccess, bool writeAccess) = 0;
   // Readable when nodes may have come or gone (udev monitor, lab plug); -1 when
   // the backend has no such signal.

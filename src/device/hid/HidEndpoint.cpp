@@ -21,7 +21,6 @@ constexpr size_t kMaxElementsPerType = 65536;
 // FlushQueue stops after this many reports so a device that streams without
 // pause cannot keep it busy.
 constexpr int kMaxFlushedReports = 1024;
-constexpr size_t kMinReadBuffer = 64;
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -287,13 +286,20 @@ bool HidEndpoint::ReadReport(uint8_t* buffer, size_t length, size_t* transferred
   const int64_t deadline = DeadlineFor(timeoutMs);
   // Read whole reports into our own buffer, so a report that is dropped
   // never lands in the caller's.
-  std::vector<uint8_t> scratch(std::max<size_t>({length, m_caps.inputReportByteLength,
-                                                 kMinReadBuffer}));
+  uint8_t local[HidReportDescriptor::kMaxReportBytes + 1];
+  std::vector<uint8_t> large;
+  uint8_t* scratch = local;
+  size_t scratchSize = sizeof local;
+  if (length > scratchSize) {
+    large.resize(length);
+    scratch = large.data();
+    scratchSize = length;
+  }
   bool ok = false;
   size_t got = 0;
   for (;;) {
     if (WaitForIo(fd, POLLIN, deadline) != WaitResult::Ready) break;
-    ssize_t n = ::read(fd, scratch.data(), scratch.size());
+    ssize_t n = ::read(fd, scratch, scratchSize);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
       break;
@@ -303,11 +309,11 @@ bool HidEndpoint::ReadReport(uint8_t* buffer, size_t length, size_t* transferred
       if (std::find(m_reportIds.begin(), m_reportIds.end(), scratch[0]) == m_reportIds.end())
         continue;  // another collection's report
       got = std::min(static_cast<size_t>(n), length);
-      std::copy_n(scratch.data(), got, buffer);
+      std::copy_n(scratch, got, buffer);
     } else {
       buffer[0] = 0;
       got = 1 + std::min(static_cast<size_t>(n), length - 1);
-      std::copy_n(scratch.data(), got - 1, buffer + 1);
+      std::copy_n(scratch, got - 1, buffer + 1);
     }
     ok = true;
     break;
@@ -330,13 +336,14 @@ bool HidEndpoint::WriteReport(const uint8_t* buffer, size_t length, size_t* tran
   const int64_t deadline = DeadlineFor(timeoutMs);
   bool ok = false;
   size_t sent = 0;
+  bool useSend = m_fdIsSocket;
   for (;;) {
     ssize_t n;
-    if (m_fdIsSocket) {
+    if (useSend) {
       // A lab peer that shut its side must fail the write, not raise SIGPIPE.
       n = ::send(fd, buffer, length, MSG_NOSIGNAL | MSG_DONTWAIT);
       if (n < 0 && errno == ENOTSOCK) {
-        m_fdIsSocket = false;
+        useSend = false;
         continue;
       }
     } else {
