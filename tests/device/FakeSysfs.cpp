@@ -70,15 +70,16 @@ bool FakeSysfs::AddNode(const FakeHidrawNode& node) {
   fs::create_directories(hidraw, ec);
   if (ec) return false;
 
-  if (usb && node.withVersion && !WriteText(usbDevice / "bcdDevice", Hex(node.versionNumber, 4) + "\n"))
+  if (usb && node.withVersion &&
+      !WriteText(usbDevice / "bcdDevice", Hex(node.versionNumber, 4) + "\n"))
     return false;
   if (usb && node.withInterfaceNumber &&
       !WriteText(parent / "bInterfaceNumber", Hex(node.interfaceNumber, 2) + "\n"))
     return false;
   if (node.withUevent &&
-      !WriteText(hidDevice / "uevent",
-                 "DRIVER=hid-generic\nHID_ID=" + Hex(node.bus, 4) + ":" + Hex(node.vendorId, 8) +
-                     ":" + Hex(node.productId, 8) + "\nHID_NAME=Fake " + n + "\n"))
+      !WriteText(hidDevice / "uevent", "DRIVER=hid-generic\nHID_ID=" + Hex(node.bus, 4) + ":" +
+                                           Hex(node.vendorId, 8) + ":" + Hex(node.productId, 8) +
+                                           "\nHID_NAME=Fake " + n + "\n"))
     return false;
   if (node.withReportDescriptor &&
       !WriteFile(hidDevice / "report_descriptor", node.reportDescriptor.data(),
@@ -99,7 +100,8 @@ bool FakeSysfs::AddNode(const FakeHidrawNode& node) {
 bool FakeSysfs::RemoveNode(int number) {
   if (!Ok()) return false;
   std::error_code ec;
-  bool removed = fs::remove(fs::path(SysRoot()) / "class/hidraw" / ("hidraw" + std::to_string(number)), ec);
+  bool removed =
+      fs::remove(fs::path(SysRoot()) / "class/hidraw" / ("hidraw" + std::to_string(number)), ec);
   fs::remove(NodePath(number), ec);
   return removed;
 }

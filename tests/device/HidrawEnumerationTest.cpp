@@ -87,9 +87,11 @@ TEST_F(HidrawEnumerationTest, IncompleteOrForeignNodesAreHandled) {
   const Case cases[] = {
       {"complete USB node", [](FakeHidrawNode&) {}, true, 2, 0x0215},
       {"no uevent", [](FakeHidrawNode& n) { n.withUevent = false; }, false, 0, 0},
-      {"no report descriptor", [](FakeHidrawNode& n) { n.withReportDescriptor = false; }, false, 0, 0},
+      {"no report descriptor", [](FakeHidrawNode& n) { n.withReportDescriptor = false; }, false,
+       0, 0},
       {"no /dev entry yet", [](FakeHidrawNode& n) { n.withDevNode = false; }, false, 0, 0},
-      {"no bInterfaceNumber", [](FakeHidrawNode& n) { n.withInterfaceNumber = false; }, true, 0, 0x0215},
+      {"no bInterfaceNumber", [](FakeHidrawNode& n) { n.withInterfaceNumber = false; }, true, 0,
+       0x0215},
       {"no bcdDevice", [](FakeHidrawNode& n) { n.withVersion = false; }, true, 2, 0},
       // Bluetooth under a parent that happens to carry USB files: not read.
       {"Bluetooth", [](FakeHidrawNode& n) { n.bus = 0x0005; n.usbParents = 1; }, true, 0, 0},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "device/hid/HidPath.h"
 #include "platform/core/DiagnosticsSink.h"
@@ -81,8 +82,8 @@ bool HidEndpoint::EnumerateInterfaces() {
     HidReportDescriptor descriptor;
     if (!descriptor.Parse(node.reportDescriptor)) {
       if (platform::DiagnosticsEnabled())
-        platform::WriteDiagnostics(node.node + ": report descriptor skipped: " +
-                                   descriptor.Error());
+        platform::WriteDiagnostics(node.node +
+                                   ": report descriptor skipped: " + descriptor.Error());
       continue;
     }
     const size_t collections = descriptor.Collections().size();
@@ -132,8 +133,15 @@ bool HidEndpoint::Reopen() {
   HidNodeInfo info;
   if (!m_backend->QueryNode(node, info)) return false;
   int fd = m_backend->OpenNode(node, m_readAccess, m_writeAccess);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (platform::DiagnosticsEnabled())
+      platform::WriteDiagnostics(node + ": open failed: " + std::strerror(errno));
+    return false;
+  }
   if (!FillDeviceInfo(info)) {
+    if (platform::DiagnosticsEnabled())
+      platform::WriteDiagnostics(m_path +
+                                 ": descriptor unreadable, or no such collection or device");
     FreeDeviceInfo();
     ::close(fd);
     return false;
@@ -210,7 +218,10 @@ bool HidEndpoint::FillDeviceInfo(const HidNodeInfo& info) {
     m_reportBuffer[t].assign(m_collection.reportByteLength[t], 0);
   }
   m_reportIds = m_collection.reportIds[static_cast<int>(HidReportType::Input)];
-  m_usesReportIds = m_collection.usesReportIds;
+  // hidraw puts the ID byte on every report once any report of the node is
+  // numbered.
+  m_usesReportIds = std::any_of(collections.begin(), collections.end(),
+                                [](const HidCollectionCaps& c) { return c.usesReportIds; });
 
   m_attributes.vendorId = info.vendorId;
   m_attributes.productId = info.productId;
@@ -394,8 +405,8 @@ bool HidEndpoint::UnpackInputReport(const uint8_t* report, size_t length) {
     if (e.reportId != id) continue;
     e.isDataSet = true;
     if (e.isButtonData) {
-      HidStatus status =
-          GetHidButtonUsages(m_collection, HidReportType::Input, e.usagePage, report, length, usages);
+      HidStatus status = GetHidButtonUsages(m_collection, HidReportType::Input, e.usagePage, report,
+                                            length, usages);
       e.status = status;
       std::fill(e.usageList.begin(), e.usageList.end(), 0);
       if (status != kHidStatusSuccess) return false;
@@ -406,8 +417,8 @@ bool HidEndpoint::UnpackInputReport(const uint8_t* report, size_t length) {
       continue;
     }
     uint32_t raw = 0;
-    HidStatus status =
-        GetHidUsageValue(m_collection, HidReportType::Input, e.usagePage, e.usage, report, length, raw);
+    HidStatus status = GetHidUsageValue(m_collection, HidReportType::Input, e.usagePage, e.usage,
+                                        report, length, raw);
     e.status = status;
     if (status != kHidStatusSuccess) return false;
     e.rawValue = raw;

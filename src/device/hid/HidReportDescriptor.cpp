@@ -8,7 +8,13 @@ namespace {
 
 enum ItemType { kMain = 0, kGlobal = 1, kLocal = 2, kReserved = 3 };
 
-enum MainTag { kInput = 0x8, kOutput = 0x9, kCollection = 0xA, kFeature = 0xB, kEndCollection = 0xC };
+enum MainTag {
+  kInput = 0x8,
+  kOutput = 0x9,
+  kCollection = 0xA,
+  kFeature = 0xB,
+  kEndCollection = 0xC
+};
 
 enum GlobalTag {
   kUsagePage = 0x0,
@@ -136,7 +142,8 @@ bool Parser::Run(std::string& error, size_t& errorOffset) {
         ok = Fail("truncated item");
       } else {
         uint32_t value = 0;
-        for (int i = 0; i < size; ++i) value |= static_cast<uint32_t>(m_data[pos + 1 + i]) << (8 * i);
+        for (int i = 0; i < size; ++i)
+          value |= static_cast<uint32_t>(m_data[pos + 1 + i]) << (8 * i);
         pos += 1 + size;
         switch (type) {
           case kMain: ok = Main(tag, value); break;
@@ -214,9 +221,7 @@ bool Parser::Main(int tag, uint32_t value) {
       }
       if (--m_depth == 0) m_top = -1;
       break;
-    default:
-      ok = Fail("unknown main item");
-      break;
+    default: ok = Fail("unknown main item"); break;
   }
   m_locals = Locals{};
   return ok;
@@ -378,8 +383,7 @@ bool Parser::Local(int tag, uint32_t value, int size) {
 }
 
 // Bits [bit, bit + size) of the report data, little-endian, at most 32 of them.
-bool ExtractBits(const uint8_t* report, size_t length, uint32_t bit, uint32_t size,
-                 uint32_t& out) {
+bool ExtractBits(const uint8_t* report, size_t length, uint32_t bit, uint32_t size, uint32_t& out) {
   uint64_t end = static_cast<uint64_t>(bit) + size;
   if (length < 1 || (end + 7) / 8 > length - 1) return false;
   const uint8_t* data = report + 1;
@@ -483,9 +487,8 @@ HidStatus ScaleHidValue(const HidFieldCaps& field, uint32_t raw, int32_t& scaled
   return kHidStatusSuccess;
 }
 
-HidStatus GetHidButtonUsages(const HidCollectionCaps& caps, HidReportType type,
-                             uint16_t usagePage, const uint8_t* report, size_t length,
-                             std::vector<uint16_t>& usages) {
+HidStatus GetHidButtonUsages(const HidCollectionCaps& caps, HidReportType type, uint16_t usagePage,
+                             const uint8_t* report, size_t length, std::vector<uint16_t>& usages) {
   usages.clear();
   HidStatus status = kHidStatusSuccess;
   if (!CheckReport(caps, type, report, length, status)) return status;
@@ -501,8 +504,7 @@ namespace {
 const HidFieldCaps* FindValue(const HidCollectionCaps& caps, HidReportType type, uint16_t page,
                               uint16_t usage, uint8_t reportId) {
   for (const HidFieldCaps& f : caps.valueCaps[static_cast<int>(type)])
-    if (f.reportId == reportId && f.usagePage == page && usage >= f.usageMin &&
-        usage <= f.usageMax)
+    if (f.reportId == reportId && f.usagePage == page && usage >= f.usageMin && usage <= f.usageMax)
       return &f;
   return nullptr;
 }

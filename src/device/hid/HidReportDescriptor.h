@@ -15,7 +15,7 @@ enum HidStatus : int {
   kHidStatusNull = 1,                 // value outside the logical range (a null state)
   kHidStatusInvalidReportLength = 2,  // the report is too short for the field
   kHidStatusUsageNotFound = 3,
-  kHidStatusBadLogPhyValues = 4,      // logical or physical range cannot scale
+  kHidStatusBadLogPhyValues = 4,  // logical or physical range cannot scale
   kHidStatusIncompatibleReportId = 5,
 };
 
@@ -90,9 +90,8 @@ class HidReportDescriptor {
 
 // The usages of `usagePage` present in the report: set bits of one-bit
 // variable fields, and usages selected by the slots of array fields.
-HidStatus GetHidButtonUsages(const HidCollectionCaps& caps, HidReportType type,
-                             uint16_t usagePage, const uint8_t* report, size_t length,
-                             std::vector<uint16_t>& usages);
+HidStatus GetHidButtonUsages(const HidCollectionCaps& caps, HidReportType type, uint16_t usagePage,
+                             const uint8_t* report, size_t length, std::vector<uint16_t>& usages);
 // The raw bits of one value usage (the first one of a value array field).
 HidStatus GetHidUsageValue(const HidCollectionCaps& caps, HidReportType type, uint16_t usagePage,
                            uint16_t usage, const uint8_t* report, size_t length, uint32_t& value);

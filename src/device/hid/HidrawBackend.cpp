@@ -185,9 +185,7 @@ int HidrawBackend::OpenNode(const std::string& node, bool readAccess, bool write
   return fd;
 }
 
-int HidrawBackend::HotplugFd() {
-  return m_monitor ? udev_monitor_get_fd(m_monitor->monitor) : -1;
-}
+int HidrawBackend::HotplugFd() { return m_monitor ? udev_monitor_get_fd(m_monitor->monitor) : -1; }
 
 void HidrawBackend::AcknowledgeHotplug() {
   if (!m_monitor) return;
