@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/LanguageManager.h"
 #include "app/LayoutWnd.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
 #include "platform/qt/PrivateFonts.h"
+#include "platform/qt/SettingsStore.h"
 #include "platform/qt/SingleInstance.h"
 #include "ui/ControlFactory.h"
 #include "ui/HostWidget.h"
@@ -41,9 +43,9 @@ void LocateResources() {
   ui::RegisterCustomControls();
 }
 
-void LoadDefaultLanguage() {
-  ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
-}
+std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
+
+std::string SettingsPath() { return platform::UserConfigDir(kProductTitle) + "settings.json"; }
 
 // Until the main window exists, the program shows the control gallery in its place.
 class CStandInMainWnd : public CLayoutWnd {
@@ -150,9 +152,18 @@ int RunProgram(const CStartupOptions& options) {
   ui::CPaintManagerUI::SetInstancePath(platform::ProgramDir());
   LocateResources();
   RegisterProgramMessages();
-  LoadDefaultLanguage();
+  // Texts resolve from the first layout on.
+  ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
+  platform::CSettingsStore settings(SettingsPath());
+  ui::CPaintManagerUI fontTable;
+  CLanguageManager languages(LanguageConfigPath(), &settings, &fontTable);
+  const int language = options.language >= 0 ? options.language : languages.DetermineLanguage();
 
   if (rendering) {
+    // A picture must not change the user's stored language: only load its texts.
+    std::vector<LanguageEntry> rows = ReadLanguageConfig(LanguageConfigPath());
+    if (language < static_cast<int>(rows.size()))
+      ui::CResourceManager::GetInstance()->LoadLanguage(rows[static_cast<size_t>(language)].file);
     std::string error;
     std::string layout = options.layout.empty() ? kGalleryLayout : options.layout;
     if (!RenderLayoutToFile(layout, options.scale, options.screenshot, error)) {
@@ -162,6 +173,7 @@ int RunProgram(const CStartupOptions& options) {
     return 0;
   }
 
+  languages.ApplyLanguage(language);
   auto* wnd = options.layout.empty() ? new CStandInMainWnd() : new CLayoutWnd(options.layout);
   wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
   if (!wnd->IsLayoutBuilt()) {
@@ -181,7 +193,8 @@ int RunProgram(const CStartupOptions& options) {
   ui::CResourceManager::GetInstance()->Release();
   fonts.RemoveAll();
   (void)loop;
-  return code == 0 ? 0 : 0;
+  (void)code;
+  return 0;
 }
 
 }  // namespace app

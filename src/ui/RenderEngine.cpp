@@ -155,7 +155,11 @@ bool DrawImage(QPainter& painter, const QRect& rc, const std::string& descriptio
     if (img.svg) {
       if (!d.source.isEmpty()) img.svg->setViewBox(d.source);
       else img.svg->setViewBox(QRectF(QPointF(0, 0), img.svg->defaultSize()));
+      // The renderer draws the whole drawing; only the part in view may show.
+      p.save();
+      p.setClipRect(target, Qt::IntersectClip);
       img.svg->render(&p, target);
+      p.restore();
     } else if (d.source.isEmpty()) {
       p.drawImage(target, img.image);
     } else {

@@ -76,7 +76,11 @@ void CRichEditUI::SyncWidget() {
   m_edit->setReadOnly(m_bReadOnly);
   DWORD c = m_dwTextColor ? m_dwTextColor : 0xFFE8EAF0;
   m_edit->setStyleSheet(QString("QPlainTextEdit{background:transparent;color:#%1;border:none;"
-                                "selection-background-color:#0078C8;}")
+                                "selection-background-color:#0078C8;}"
+                                "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
+                                "QScrollBar::handle:vertical{background:#5A606E;border-radius:3px;min-height:20px;}"
+                                "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                                "QScrollBar::add-page,QScrollBar::sub-page{background:none;}")
                             .arg(c & 0xFFFFFF, 6, 16, QChar('0')));
   QRect inner = m_rcItem.marginsRemoved(m_rcTextPadding);
   m_edit->setGeometry(QRect(static_cast<int>(inner.left() * s), static_cast<int>(inner.top() * s),
