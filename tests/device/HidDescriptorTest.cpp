@@ -332,7 +332,6 @@ TEST(HidDescriptorTest, MalformedDescriptorsFailWithAReason) {
       {"report too long",
        {0xA1, 0x01, 0x75, 0x20, 0x96, 0x00, 0x04, 0x81, 0x02, 0x81, 0x02, 0xC0}, 9},
       {"usage range backwards", {0xA1, 0x01, 0x19, 0x10, 0x29, 0x01, 0xC0}, 4},
-      {"unknown main item", {0xA1, 0x01, 0xD0, 0xC0}, 2},
       {"unknown global item", {0xA1, 0x01, 0xC4, 0xC0}, 2},
   };
   for (const Case& c : cases) {
@@ -343,6 +342,17 @@ TEST(HidDescriptorTest, MalformedDescriptorsFailWithAReason) {
     EXPECT_EQ(d.ErrorOffset(), c.offset);
     EXPECT_TRUE(d.Collections().empty());
   }
+}
+
+TEST(HidDescriptorTest, ReservedItemsAreSkipped) {
+  std::vector<uint8_t> bytes = hidtest::kBootKeyboard;
+  // A reserved main tag, a reserved item type, a delimiter.
+  bytes.insert(bytes.begin() + 6, {0xD0, 0x0D, 0x55, 0xA9, 0x01});
+  bytes.insert(bytes.end(), 4, 0x00);  // zero padding after the last collection
+  HidReportDescriptor d = Parsed(bytes);
+  ASSERT_EQ(d.Collections().size(), 1u);
+  EXPECT_EQ(d.Collections()[0].reportByteLength[kIn], 9);
+  EXPECT_EQ(d.Collections()[0].buttonCaps[kIn].size(), 2u);
 }
 
 // Every prefix of a real descriptor parses exactly when it ends on an item

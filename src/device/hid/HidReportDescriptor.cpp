@@ -221,7 +221,10 @@ bool Parser::Main(int tag, uint32_t value) {
       }
       if (--m_depth == 0) m_top = -1;
       break;
-    default: ok = Fail("unknown main item"); break;
+    default:
+      // Reserved tags carry nothing; some devices pad their descriptor with
+      // zero bytes, which read as one.
+      break;
   }
   m_locals = Locals{};
   return ok;
