@@ -22,3 +22,6 @@ struct DeviceOptions {
 int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
                      const std::vector<std::string>& args);
 bool IsDeviceCommand(const std::string& command);
+
+// mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
+int RunMouseCommand(const DeviceOptions& options, const std::vector<std::string>& args);

@@ -25,6 +25,8 @@ const char kUsage[] =
     "  profile list|add|copy|rename NAME|delete|select N|import FILE|export FILE|reset --kind K\n"
     "  macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
     "  keyfn describe 0xTTPPQQ | keyfn scan 0xSC [--extended]\n"
+    "  mouse read|write-settings|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
+    "        [--data-dir DIR] [--profile N]\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset\n";
 
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
   if (command == "profile") return RunProfileCommand(rest);
   if (command == "macro") return RunMacroCommand(rest);
   if (command == "keyfn") return RunKeyFnCommand(rest);
+  if (command == "mouse") return RunMouseCommand(options, rest);
   if (IsDeviceCommand(command)) return RunDeviceCommand(options, command, rest);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", command.c_str(), kUsage);
   return 2;

@@ -1,0 +1,110 @@
+// A settings write as the performance panel does it - store the changed
+// value in the profile, save the profile file, write the 87-byte record -
+// against the lab mouse on its cable with the device's real pauses and
+// time-outs. The figure that matters is the ratio of the measured time to the
+// floor the mandated pauses set.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "config/DataFolders.h"
+#include "config/MouseProfiledata.h"
+#include "device/ChannelConnector.h"
+#include "device/DeviceCommandChannel.h"
+#include "device/DeviceScanner.h"
+#include "device/SupportedDevices.h"
+#include "pages/core/MouseDeviceCore.h"
+#include "sim/Lab.h"
+#include "sim/LabDeviceList.h"
+
+using namespace device;
+
+namespace {
+
+class NoHost : public IConnectorHost {
+ public:
+  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
+  bool HasBattery() const override { return false; }
+  void ReadBattery() override {}
+  int DeviceKindRow() const override { return 0; }
+  void RequestEntryTimer(int, int) override {}
+  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+};
+
+class NoListener : public IDeviceScanListener {
+ public:
+  void OnDeviceArrived(int) override {}
+  void OnDeviceLost(int) override {}
+  void OnFirstScanDone() override {}
+};
+
+// Begin, the record in two cable frames (56 + 31) and end: four exchanges
+// with 10 ms before the write and 10 ms before the read, plus 10 ms before end.
+double FloorMs(const ChannelTiming& t) {
+  return 4.0 * (t.sleepBeforeWriteMs + t.sleepBeforeReadMs) + t.endConfigDelayMs;
+}
+
+void BM_PanelSettingsWrite(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<sim::CLab> lab = sim::CreateLab("mouse", error);
+  if (!lab) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<SupportedDeviceEntry> list = MakeDeviceList();
+  NoListener listener;
+  CDeviceScanner scanner(list, listener, lab.get());
+  scanner.RunPass();
+  const int row = FindCatalogueRow(VendorId, 0x226E, static_cast<uint16_t>(DeviceKind::Mouse),
+                                   static_cast<uint16_t>(EndpointRole::Command));
+  CDeviceCommandChannel channel(lab.get());
+  NoHost connectorHost;
+  if (row < 0 || !list[row].connected ||
+      !CChannelConnector().Connect(channel, list[row], connectorHost)) {
+    state.SkipWithError("lab mouse not reachable");
+    return;
+  }
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("mouse_write_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string profilePath = (folder / "Profile1.Json").string();
+
+  CMouseProfiledata profile;
+  pages::IMouseDeviceHost pageHost;
+  pages::CMouseDeviceCore core(channel, profile, pageHost);
+  core.SetDataFolder(folder.string() + "/");
+  core.SetProfilePaths(profilePath, DefaultDataFolder() + "mouse.Json");
+  core.LoadProfileFile();
+
+  double totalMs = 0;
+  uint16_t rate = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    MouseSystemSettings s = profile.GetMouseSystemSettings();
+    s.reportRate = rate;
+    rate = static_cast<uint16_t>((rate + 1) % 4);
+    const int r = core.CommitSystemSettings(s);
+    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                   .count();
+    if (r != kResultOk) {
+      state.SkipWithError("settings write refused");
+      break;
+    }
+  }
+  std::filesystem::remove_all(folder);
+  if (state.iterations() == 0) return;
+  const double perWrite = totalMs / static_cast<double>(state.iterations());
+  const double floorMs = FloorMs(channel.Timing());
+  state.counters["ms_per_write"] = perWrite;
+  state.counters["floor_ms"] = floorMs;
+  state.counters["ratio_to_floor"] = perWrite / floorMs;
+}
+BENCHMARK(BM_PanelSettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+namespace pages {
+
+// Messages to the main window.
+inline constexpr uint32_t kInfoBlockMessage = 0x0D05;  // wParam 1 valid, 0 invalid
+inline constexpr uint32_t kBatteryMessage = 0x0D01;
+// Device-list entry timers the mouse asks for.
+inline constexpr int kReadAllTimerId = 1001;
+inline constexpr int kReadSettingsTimerId = 1002;
+inline constexpr int kRewriteReadDelayMs = 500;
+inline constexpr int kRereadRequestDelayMs = 50;
+
+// What the device-side work of the mouse page hands to the page and the main
+// window. Every call comes from the thread that ran the operation; the
+// notification codes arrive on the listener threads. Defaults do nothing, so
+// the command line and tests override only what they watch.
+class IMouseDeviceHost {
+ public:
+  virtual ~IMouseDeviceHost() = default;
+  virtual void SendMainMessage(uint32_t /*message*/, intptr_t /*wParam*/) {}
+  virtual void RequestEntryTimer(int /*timerId*/, int /*delayMs*/) {}
+  // The page fills its controls from the profile and its state again.
+  virtual void RefreshPage() {}
+  // The key assignments changed under the page: rebuild the key info list.
+  virtual void KeyListChanged() {}
+  // Slider maximum for the seven stages (-1: keep the layout's), edit maximum.
+  virtual void SetDpiRanges(int /*sliderMax*/, int /*editMax*/) {}
+  // The 6-byte status record for the power control.
+  virtual void ShowBattery(const uint8_t* /*status*/) {}
+  // The mouse saw a key press: restart the reactive light preview.
+  virtual void RestartReactivePreview() {}
+  // The device was read: (re)start the light preview.
+  virtual void StartLightPreview() {}
+};
+
+}  // namespace pages

@@ -1,0 +1,156 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/MouseProfiledata.h"
+#include "device/DeviceCommandChannel.h"
+#include "device/DeviceCommands.h"
+#include "pages/core/IMouseDeviceHost.h"
+#include "pages/core/MouseDpi.h"
+#include "pages/core/MouseKeyTable.h"
+#include "pages/core/MouseSettingsRecord.h"
+
+namespace pages {
+
+// Notification codes of the mouse.
+inline constexpr uint16_t kRereadRequestCode = 0x0401;
+inline constexpr uint16_t kKeyPressCode = 0x0403;
+
+// Result of WriteMacros when the link or a command failed (0 means the image
+// was downloaded, or there was nothing to send).
+inline constexpr int kMacroDownloadFailed = -1;
+
+// The device-side work of the mouse page: the state the page keeps of the
+// mouse (information block, key table, key positions, the last settings
+// record, current profile and DPI stage) and every exchange with it. The page
+// owns one and so does the command line, so both run the same sequences.
+//
+// Every operation first checks that the command channel is open; through the
+// receiver it asks LinkCheck before each step and gives up (result 0, -1 for
+// the macro download) when the mouse does not answer, without further I/O.
+// A command that fails stops the sequence and leaves the copies as they were;
+// after a failure between BeginConfig and EndConfig the device is still told
+// the sequence ended. Device operations run on one thread at a time (the UI
+// thread); HandleNotification may come from the listener threads.
+class CMouseDeviceCore {
+ public:
+  CMouseDeviceCore(device::CDeviceCommandChannel& channel, CMouseProfiledata& profile,
+                   IMouseDeviceHost& host);
+
+  // The mouse's data folder (macro list, macro and shoot files, light file),
+  // ending in "/".
+  void SetDataFolder(const std::string& folder) { m_folder = folder; }
+  const std::string& DataFolder() const { return m_folder; }
+  // The current profile's file and the default profile file it falls back to.
+  void SetProfilePaths(const std::string& profilePath, const std::string& defaultPath);
+  // Where "default_light.json" is read from, ending in "/".
+  void SetDefaultDataFolder(const std::string& folder) { m_defaultFolder = folder; }
+  void SetBatterySuppressed(bool on) { m_batterySuppressed = on; }
+
+  // --- device operations -------------------------------------------------
+  // ReadInfoAndKeys, LoadProfileFile, ReadMouseSettings, refresh, preview.
+  int ReadDeviceAll();
+  // ReadMouseSettings, then refresh.
+  int ReadDeviceSettings();
+  // Begin, information block (a fresh block gets its marker and is written
+  // back), key table, end; then the key position map and the DPI ranges.
+  // 1 when the whole sequence succeeded.
+  int ReadInfoAndKeys();
+  // The current profile index, or 0 when nothing was read (the profile and
+  // the page state then stay as they were).
+  int ReadMouseSettings();
+  // Loads the profile file and takes the page's copies from it; 1.
+  int LoadProfileFile();
+  // The profile's record at offset profile x 128, byte 0 = value.
+  int WriteSettings(int profile, int value);
+  int WriteKeys(int page, const std::vector<KeyAssignmentPair>& assignments);
+  int WriteKeysFromPage(int page) { return WriteKeys(page, m_keys); }
+  std::vector<int> GetUsedMacros() const;
+  // 0 after a download or with nothing to send; n > 0: a macro with n events
+  // (n > 64) or the image is (n - 1) x 4 bytes too large; kMacroDownloadFailed.
+  int WriteMacros(const std::vector<int>& macroIndices);
+  int WriteShootData();
+  int ReadBattery();
+  bool CheckLink();
+  // After a firmware update: marker 9 and the block written back, then a full
+  // read through timer 1001.
+  int RewriteInfoBlock();
+  void LoadDefaults();
+  // Macro assignments to macros that no longer exist get the key's default
+  // back; true when any changed.
+  bool RepairMacroAssignments();
+
+  // --- what the settings panel does: store, save, write -------------------
+  int CommitSystemSettings(const MouseSystemSettings& settings);
+  // Writes a slider position into stage n as the sensor stores it.
+  int CommitDpiSlider(int stage, int position);
+  int CommitDpiStages(const std::vector<DpiStage>& stages, int currentStage);
+  // Save and write settings profile 0, value 0.
+  int SaveAndWriteSettings();
+
+  // A notification code from one of the listeners.
+  void HandleNotification(uint16_t code, bool fromCable);
+
+  // --- page state --------------------------------------------------------
+  const std::array<uint8_t, device::kInfoBlockSize>& InfoBlock() const { return m_info; }
+  const std::array<uint8_t, kKeyTableBytes>& KeyTable() const { return m_keyTable; }
+  const KeyPositionMap& KeyPositions() const { return m_positions; }
+  const MouseSettingsRecord& LastSettingsRecord() const { return m_record; }
+  int KeyCount() const { return m_info[5]; }
+  int MacroMemoryBytes() const { return m_info[6] * 128; }
+  MouseSensor Sensor() const { return SensorFromInfoBlock(m_info.data()); }
+  int CurrentProfile() const { return m_currentProfile.load(); }
+  int CurrentStage() const { return m_currentStage.load(); }
+  const LightInfo& LightSettings() const { return m_light; }
+  const LightInfo& PreviousLightSettings() const { return m_previousLight; }
+  const std::vector<KeyAssignmentPair>& KeyAssignments() const { return m_keys; }
+  const std::vector<DpiStage>& DpiStages() const { return m_stages; }
+  const MouseSystemSettings& SystemSettings() const { return m_settings; }
+  const std::vector<std::string>& MacroNames() const { return m_macroNames; }
+  const std::vector<int>& LightEffectValues() const { return m_effectValues; }
+  const std::vector<std::string>& LightEffectNames() const { return m_effectNames; }
+  const std::vector<std::string>& UserLightNames() const { return m_userLightNames; }
+  device::CDeviceCommandChannel& Channel() { return m_channel; }
+  CMouseProfiledata& Profile() { return m_profile; }
+
+ private:
+  // Channel open and, through the receiver, the mouse answering.
+  bool Online();
+  // Runs body between BeginConfig and EndConfig with link checks before each.
+  template <typename Body>
+  int InConfig(Body body, int offline);
+  int MacroCount() const;
+  bool ReadInfoBlockInto(std::array<uint8_t, device::kInfoBlockSize>& block, int& result);
+
+  device::CDeviceCommandChannel& m_channel;
+  CMouseProfiledata& m_profile;
+  IMouseDeviceHost& m_host;
+  std::string m_folder;
+  std::string m_defaultFolder;
+  std::string m_profilePath;
+  std::string m_defaultProfilePath;
+  bool m_batterySuppressed = false;
+
+  std::array<uint8_t, device::kInfoBlockSize> m_info{};
+  bool m_infoRead = false;
+  std::array<uint8_t, kKeyTableBytes> m_keyTable{};
+  bool m_keyTableRead = false;
+  KeyPositionMap m_positions{};
+  MouseSettingsRecord m_record{};
+  std::atomic<int> m_currentProfile{0};
+  std::atomic<int> m_currentStage{0};
+  LightInfo m_light;
+  LightInfo m_previousLight;
+  std::vector<KeyAssignmentPair> m_keys;
+  std::vector<DpiStage> m_stages;
+  MouseSystemSettings m_settings;
+  std::vector<std::string> m_macroNames;
+  std::vector<int> m_effectValues;
+  std::vector<std::string> m_effectNames;
+  std::vector<std::string> m_userLightNames;
+};
+
+}  // namespace pages
