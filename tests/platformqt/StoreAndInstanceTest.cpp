@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -52,6 +53,24 @@ TEST(SingleInstance, SecondClaimRaisesTheFirst) {
   // Another product is not affected.
   platform::CSingleInstance other(key + " other");
   EXPECT_TRUE(other.Claim());
+}
+
+TEST(SingleInstance, SecondProcessRaisesTheFirstAndLeaves) {
+  const std::string key = "vorlanth process test " + std::to_string(QCoreApplication::applicationPid());
+  platform::CSingleInstance first(key);
+  int raised = 0;
+  first.SetOnRaise([&] { ++raised; });
+  ASSERT_TRUE(first.Claim());
+  QProcess second;
+  second.start(QCoreApplication::applicationFilePath(), {"--second-instance", QString::fromStdString(key)});
+  bool expired = false;
+  QTimer::singleShot(10000, [&] { expired = true; });
+  // The first instance must keep serving its socket while the second one runs.
+  while ((second.state() != QProcess::NotRunning || !raised) && !expired)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(raised, 1);
 }
 
 TEST(PrivateFonts, MissingOrBogusFilesAreSimplyAbsent) {
