@@ -88,7 +88,9 @@ class HidEndpoint {
   bool Reopen();
   void Close();
   bool IsOpen() const;
-  // Presence check of any interface path without opening it for I/O.
+  // Presence check of any interface path without opening it for I/O: the
+  // node is there and still shows the path's vendor, product and interface
+  // (hidraw numbers are reused by the next device plugged in).
   bool PathPresent(const std::string& path);
 
   // Time-outs in ms; -1 waits without limit. Return true on success.
