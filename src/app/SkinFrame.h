@@ -1,0 +1,42 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "app/SkinObserver.h"
+#include "ui/WindowImplBase.h"
+
+namespace app {
+
+// The small background chooser under the title bar's "skinbtn". It publishes the
+// choice through the skin observer and notes listed images in "main.ini".
+class CSkinFrame : public ui::WindowImplBase {
+ public:
+  static constexpr char kResetImage[] = "common/background.png";
+
+  // iniPath: "main.ini" in the user's data folder. The frame deletes itself when closed.
+  CSkinFrame(std::string iniPath, CSkinObserver* observer = &CSkinObserver::Instance());
+  // Creates and shows it with its top-right corner at the button's bottom-right.
+  static CSkinFrame* Open(ui::HWND mainWnd, ui::CControlUI* skinBtn, const std::string& iniPath);
+  // The custom image dialog; tests replace it.
+  void SetImageChooser(std::function<std::string()> chooser) { m_chooser = std::move(chooser); }
+
+  void Notify(ui::TNotifyUI& msg) override;
+
+ protected:
+  std::string GetWindowClassName() const override { return "UISkinFrame"; }
+  std::string GetSkinFile() override { return "skin.xml"; }
+  void InitWindow() override;
+  void OnFinalMessage(ui::HWND hwnd) override;
+
+ private:
+  void Publish(const SkinChangedParam& param);
+  std::string m_iniPath;
+  CSkinObserver* m_observer;
+  std::function<std::string()> m_chooser;
+};
+
+// What the main window does with a choice: "root" gets the colour (and no image)
+// or the image (and no colour). 1 when applied, 0 without a "root".
+int ApplySkinToRoot(ui::CPaintManagerUI& pm, const SkinChangedParam& param);
+
+}  // namespace app
