@@ -11,6 +11,7 @@
 #include <string>
 
 #include "config/DataFolders.h"
+#include "config/JsonFile.h"
 #include "config/MouseProfiledata.h"
 #include "device/ChannelConnector.h"
 #include "device/DeviceCommandChannel.h"
@@ -47,7 +48,10 @@ double FloorMs(const ChannelTiming& t) {
   return 4.0 * (t.sleepBeforeWriteMs + t.sleepBeforeReadMs) + t.endConfigDelayMs;
 }
 
+// state.range(0): 1 saves the profile durably (flushed to disk, as the
+// program does), 0 without the flush, to show what the disk adds.
 void BM_PanelSettingsWrite(benchmark::State& state) {
+  jsonfile_testing::SetDurableWrites(state.range(0) != 0);
   std::string error;
   std::unique_ptr<sim::CLab> lab = sim::CreateLab("mouse", error);
   if (!lab) {
@@ -96,6 +100,7 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
     }
   }
   std::filesystem::remove_all(folder);
+  jsonfile_testing::SetDurableWrites(true);
   if (state.iterations() == 0) return;
   const double perWrite = totalMs / static_cast<double>(state.iterations());
   const double floorMs = FloorMs(channel.Timing());
@@ -103,7 +108,7 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs;
   state.counters["ratio_to_floor"] = perWrite / floorMs;
 }
-BENCHMARK(BM_PanelSettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_PanelSettingsWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace
 
