@@ -63,6 +63,41 @@ TEST_F(MouseLabTest, ReadDeviceAllTakesBlockKeysAndCurrentProfileRecord) {
   EXPECT_EQ(Sent(Code(CommandCode::ReadMemory)), 3u);
 }
 
+TEST_F(MouseLabTest, DeviceEffectNumberIsTakenAsItsPlaceInTheEffectList) {
+  // An effect list whose device numbers are not their places.
+  WriteText("default_light.json",
+            R"({"DefaultLightName": [[{"LightName": "a", "value": 6}, {"LightName": "b", "value": 3},
+                                      {"LightName": "c", "value": 0}]]})");
+  core.SetDefaultDataFolder(Folder());
+  struct Case {
+    uint8_t deviceEffect, page;
+  };
+  const Case cases[] = {{3, 1}, {6, 0}, {0, 2}, {9, 9}};  // 9: not listed, kept
+  Connect(kCableRow);
+  core.LoadProfileFile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.deviceEffect});
+    ASSERT_TRUE(lab.WriteArea(LabFirmwareKind::Mouse, LabArea::Settings, 1, {c.deviceEffect}));
+    ASSERT_TRUE(lab.WriteArea(LabFirmwareKind::Mouse, LabArea::Settings, 9, {7}));
+    ASSERT_EQ(core.ReadMouseSettings(), 0);  // profile 0
+    EXPECT_EQ(core.LastSettingsRecord()[1], c.page);
+    EXPECT_EQ(core.LastSettingsRecord()[9], 0);
+    EXPECT_EQ(core.LightSettings().selectItem, c.page);
+    EXPECT_EQ(Stored().GetLightInfo().selectItem, c.page);
+  }
+}
+
+TEST_F(MouseLabTest, RewriteInfoBlockAfterAFirmwareUpdate) {
+  ConnectAndRead();
+  ASSERT_TRUE(lab.WriteArea(LabFirmwareKind::Mouse, LabArea::Info, 7, {0xFF}));
+  channel.SetHandsOff(true);  // set while the updater had the mouse
+  ASSERT_EQ(core.RewriteInfoBlock(), 1);
+  EXPECT_FALSE(channel.HandsOff());
+  EXPECT_EQ(Area(LabArea::Info)[7], 9);
+  EXPECT_EQ(requests.commands, std::vector<uint8_t>{Code(CommandCode::WriteInfoBlock)});
+  EXPECT_EQ(host.timers, (std::vector<std::pair<int, int>>{{kReadAllTimerId, 500}}));
+}
+
 TEST_F(MouseLabTest, InformationBlockMarker) {
   struct Case {
     const char* name;
@@ -326,6 +361,8 @@ TEST_F(MouseLabTest, ReceiverOperationsWithTheMouseAsleepStopAfterTheLinkCheck) 
   EXPECT_TRUE(core.CheckLink());
   requests.commands.clear();
   EXPECT_EQ(core.WriteSettings(0, 0), 1);
+  ASSERT_EQ(core.ReadBattery(), 1);
+  EXPECT_EQ(host.battery.at(3), 1);  // through the receiver
 }
 
 TEST_F(MouseLabTest, ClosedChannelSendsNothing) {
