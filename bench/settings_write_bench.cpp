@@ -4,7 +4,10 @@
 // pauses set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <vector>
 #include <memory>
 
 #include "device/ChannelConnector.h"
@@ -58,23 +61,29 @@ void BM_SettingsWrite(benchmark::State& state) {
   uint8_t settings[87] = {};
   for (int i = 0; i < 87; ++i) settings[i] = static_cast<uint8_t>(i);
 
-  double totalMs = 0;
+  // Other processes on the machine stretch single writes now and then; the
+  // median says what the protocol path costs, the mean what a busy machine saw.
+  std::vector<double> times;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     int r = BeginConfig(channel);
     if (r == kResultOk) r = WriteMemory(channel, settings, sizeof settings, 128);
     if (r == kResultOk) r = EndConfig(channel);
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (r != kResultOk) {
       state.SkipWithError("settings write refused");
       return;
     }
   }
-  const double perWrite = totalMs / static_cast<double>(state.iterations());
-  state.counters["ms_per_write"] = perWrite;
+  const double mean = std::accumulate(times.begin(), times.end(), 0.0) / times.size();
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  const double median = times[times.size() / 2];
   state.counters["floor_ms"] = kFloorMs;
-  state.counters["ratio_to_floor"] = perWrite / kFloorMs;
+  state.counters["median_ms"] = median;
+  state.counters["mean_ms"] = mean;
+  state.counters["ratio_median"] = median / kFloorMs;
+  state.counters["ratio_mean"] = mean / kFloorMs;
 }
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <climits>
 #include <system_error>
 
 namespace device {
@@ -122,12 +123,58 @@ bool HidrawBackend::ListNodes(std::vector<HidNodeInfo>& nodes) {
     // A node that vanished or is half set up is left for the next scan.
     if (QueryNode(m_devRoot + "/" + name, info)) nodes.push_back(std::move(info));
   }
+  // Forget nodes that are gone, so the cache stays the size of the system.
+  std::lock_guard<std::mutex> guard(m_cacheLock);
+  for (auto it = m_cache.begin(); it != m_cache.end();) {
+    const bool listed = std::any_of(names.begin(), names.end(),
+                                    [&](const auto& n) { return n.second == it->first; });
+    it = listed ? std::next(it) : m_cache.erase(it);
+  }
   return true;
 }
 
+std::string HidrawBackend::NodeIdentity(const std::string& name) const {
+  // The links name the HID device instance ("0003:VVVV:PPPP.NNNN", numbered
+  // anew on every plug); the descriptor file's inode and change time tell a
+  // rebuilt tree apart even where the links read the same.
+  const std::string entry = m_sysRoot + "/class/hidraw/" + name;
+  char target[PATH_MAX];
+  ssize_t n = ::readlink(entry.c_str(), target, sizeof target);
+  if (n <= 0) n = ::readlink((entry + "/device").c_str(), target, sizeof target);
+  std::string identity(target, n > 0 ? static_cast<size_t>(n) : 0);
+  identity += '|';
+  struct stat st {};
+  if (::stat((entry + "/device/report_descriptor").c_str(), &st) != 0) return {};
+  identity += std::to_string(st.st_ino) + ':' + std::to_string(st.st_ctim.tv_sec) + '.' +
+              std::to_string(st.st_ctim.tv_nsec) + ':' + std::to_string(st.st_size);
+  return identity;
+}
+
 bool HidrawBackend::QueryNode(const std::string& node, HidNodeInfo& info) {
-  if (!NodePresent(node)) return false;
   const std::string name = fs::path(node).filename().string();
+  if (HidrawNumber(name) < 0) return false;
+  // The identity proves the sysfs entry; the node itself must exist too.
+  const std::string identity = NodeIdentity(name);
+  struct stat nodeStat {};
+  if (identity.empty() || ::stat(node.c_str(), &nodeStat) != 0) return false;
+  {
+    std::lock_guard<std::mutex> guard(m_cacheLock);
+    auto cached = m_cache.find(name);
+    if (cached != m_cache.end() && cached->second.identity == identity &&
+        cached->second.info.node == node) {
+      info = cached->second.info;
+      return true;
+    }
+  }
+  HidNodeInfo fresh;
+  if (!ReadNode(node, name, fresh)) return false;
+  std::lock_guard<std::mutex> guard(m_cacheLock);
+  m_cache[name] = CachedNode{identity, fresh};
+  info = std::move(fresh);
+  return true;
+}
+
+bool HidrawBackend::ReadNode(const std::string& node, const std::string& name, HidNodeInfo& info) {
   std::error_code ec;
   const fs::path hidDevice =
       fs::canonical(fs::path(m_sysRoot) / "class" / "hidraw" / name / "device", ec);

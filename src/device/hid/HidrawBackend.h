@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "device/hid/HidBackend.h"
@@ -24,9 +26,21 @@ class HidrawBackend : public HidBackend {
 
  private:
   struct Monitor;
+  struct CachedNode {
+    std::string identity;
+    HidNodeInfo info;
+  };
+  std::string NodeIdentity(const std::string& name) const;
+  bool ReadNode(const std::string& node, const std::string& name, HidNodeInfo& info);
+
   std::string m_sysRoot;
   std::string m_devRoot;
   std::unique_ptr<Monitor> m_monitor;
+  // The periodic scan lists every node ten times a second; a node whose sysfs
+  // identity is unchanged is the same device, so its attributes and report
+  // descriptor are read once, not on every pass.
+  std::mutex m_cacheLock;
+  std::map<std::string, CachedNode> m_cache;
 };
 
 }  // namespace device
