@@ -97,7 +97,7 @@ TEST(Language, SwitchReloadsResourceTextsStoresIdAndFollowsTheFontRule) {
   // The hidden label gives the words of a key back.
   auto* probe = pm.FindControl("str_test");
   probe->SetText("message_text_26");
-  EXPECT_EQ(probe->GetText(), "At most %d macros can be stored.");
+  EXPECT_EQ(probe->GetText(), "The macro is too long: remove %d events and save again (60 events at most).");
   ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
 }
 
