@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeviceListTiming.h"
 #include "device/ChannelConnector.h"
 #include "device/SupportedDevices.h"
 #include "platform/qt/WindowMessages.h"
@@ -32,29 +33,6 @@ inline constexpr platform::UINT kReceiverLinkMessage = 0x0D03;
 inline constexpr platform::UINT kInfoBlockMessage = 0x0D05;
 // Sent to the main window to remove the input hook (wParam 0) or install it (1).
 inline constexpr platform::UINT kHookControlMessage = platform::WM_USER + 30;
-
-// Selector item timers.
-inline constexpr int kRenderTimerId = 1000;
-inline constexpr int kLinkTimerId = 1001;
-inline constexpr int kReadSettingsTimerId = 1002;
-inline constexpr int kPageTimer1003Id = 1003;
-inline constexpr int kPageTimer1004Id = 1004;
-inline constexpr int kBatteryTimerId = 1005;
-inline constexpr int kReceiverCheckTimerId = 1007;
-
-// Intervals of the selector item timers; tests shorten the long ones.
-struct DeviceListTiming {
-  int linkDelayMs = 500;            // 1001 after a device is attached
-  int linkRetryMs = 5000;           // 1001 again after a failed link check
-  int firstFrameMs = 5;             // 1000 after the device was read
-  int cableFrameMs = 5;             // 1000 on the cable
-  int receiverFrameMs = 50;         // 1000 through the receiver
-  int receiverFirstCheckMs = 2000;  // 1007 after the device was read
-  int receiverCheckMs = 3000;       // 1007 period
-  int batteryFirstMs = 50;          // 1005 when an item is selected
-  int batteryMs = 3000;             // 1005 period
-  device::ConnectorTiming connector;
-};
 
 // What the device list needs from the window that owns it.
 class IDeviceListHost {
@@ -115,6 +93,7 @@ class CDeviceListController {
   // First visible item (-1 when none) and the number of visible items.
   void AnyConnected(int& first, int& count) const;
   void SetMultiDevice(bool multi);
+  bool IsMultiDevice() const { return m_multiDevice; }
 
   // "selectchanged" of a "device_select" option.
   void OnSelectionChanged();
@@ -161,6 +140,7 @@ class CDeviceListController {
   std::vector<std::unique_ptr<CConnectorHost>> m_connectorHosts;
   bool m_editingEnabled = true;
   bool m_noDeviceNotice = true;
+  bool m_multiDevice = false;
   int m_selectedIndex = -1;
   int m_selectedKind = 0;
   int m_selectedRole = 0;

@@ -3,11 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "app/DeviceListTiming.h"
+#include "pages/ZenthariUSBDevice.h"
 #include "ui/HorizontalLayoutUI.h"
-
-namespace pages {
-class CZenthariUSBDevice;
-}
 
 namespace ui {
 class COptionUI;
@@ -17,13 +15,12 @@ class CLabelUI;
 namespace app {
 
 class CMpDevicePowerUI;
-struct DeviceListTiming;
 
 // The selector item of one device in the device list. Its control timers
 // (1000, 1001, 1002, 1003, 1004, 1005, 1007) drive the device's page; anyone
 // may start them through the paint manager with this item as owner, or with
 // RequestTimer from any thread.
-class CDeviceOptionUI : public ui::CHorizontalLayoutUI {
+class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEntryTimers {
  public:
   static constexpr char kClassName[] = "DeviceOption";
   static constexpr char kSynchroSelectedImage[] = "common/device_ico/unknow_device_synchro_selected.png";
@@ -74,10 +71,13 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI {
   }
   pages::CZenthariUSBDevice* Page() const { return m_page; }
   CMpDevicePowerUI* PowerControl() const { return m_power; }
-  void SetTiming(const DeviceListTiming* timing) { m_timing = timing; }
+  void SetTiming(const DeviceListTiming& timing) { m_timing = timing; }
 
   // Starts (or restarts) one of the item's timers; safe from any thread.
   void RequestTimer(int timerId, int delayMs);
+  void RequestEntryTimer(unsigned timerId, unsigned elapseMs) override {
+    RequestTimer(static_cast<int>(timerId), static_cast<int>(elapseMs));
+  }
   // Called on the UI thread when a timer expires; public for the tests.
   void OnTimer(int timerId);
 
@@ -89,7 +89,7 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI {
   bool IsReceiverDevice() const;
   bool ChannelOpen() const;
   void SendLink(bool back);
-  int Interval(int DeviceListTiming::*field) const;
+  void Arm(int timerId, int delayMs);
 
   std::string m_synchroSelectedImage = kSynchroSelectedImage;
   std::string m_synchroNormalImage = kSynchroNormalImage;
@@ -103,7 +103,7 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI {
   pages::CZenthariUSBDevice* m_page = nullptr;
   CMpDevicePowerUI* m_power = nullptr;
   std::string m_nameKey = "unknow_device_name_text";
-  const DeviceListTiming* m_timing = nullptr;
+  DeviceListTiming m_timing;
   // Lets timer requests from other threads find out whether the item still lives.
   std::shared_ptr<bool> m_alive;
 };
