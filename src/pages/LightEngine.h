@@ -74,7 +74,7 @@ struct EffectCounters {
   int sevenIndex = 0;      // breathing through the seven colours
   int wheelIndex = 0;      // colour wheel, blinking
   int fourIndex = 0;       // four-colour blinking
-  bool blinkOn = false;
+  bool blinkOn = true;     // a blinking light starts lit
   int blinkElapsedMs = 0;
 };
 
@@ -84,7 +84,7 @@ struct PerLedState {
   int wheelIndex = 0;
   int passCount = 0;
   int blinkElapsedMs = 0;
-  bool blinkOn = false;
+  bool blinkOn = true;
 };
 
 // The LED frame and every generator that writes it.
@@ -125,9 +125,12 @@ class CLightEngine {
   const std::vector<LedEffectStep>& CustomFrames() const { return m_custom; }
   std::size_t CustomCursor() const { return m_customCursor; }
   void StepCustomFrames(int elapsedMs);
+  // Ms until the custom frame list has something to do; -1 for an empty list.
+  int CustomWaitMs() const;
 
   // Per-LED effects: records that are present animate their LED by their own
   // mode (0 breathing, 2 blinking, 3 colour wheel); others leave it alone.
+  // Breathing advances once per call, blinking and the wheel by elapsed ms.
   void SetPerLedRecords(std::vector<LightModeEntry> records);
   const std::vector<LightModeEntry>& PerLedRecords() const { return m_perLed; }
   const std::vector<PerLedState>& PerLedStates() const { return m_perLedState; }
@@ -165,6 +168,7 @@ class CLightEngine {
   std::size_t m_customCursor = 0;
   int m_customElapsedMs = 0;   // time shown of the current frame
   int m_customStepMs = 0;      // time since the frame's generator last ran
+  bool m_customShown = false;  // the current frame has been shown once
   std::array<std::uint8_t, kKeyMarkCount> m_keyMarks{};
   std::array<std::uint8_t, kFlashSlotCount> m_flashSlots{};
 };

@@ -172,13 +172,18 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
 
   // --- Virtual operations, in the order every page kind keeps ---
   virtual void InitControls();
+  // Takes the loaded profile's lighting into the page: light settings,
+  // per-LED records (restarted and stepped once), light index, custom frames;
+  // a new effect restarts the key flash. Page kinds add their own record and
+  // controls. 1, or 0 without profile data.
   virtual int ApplyProfileToPage();
   virtual void LightStepBreathing();
   virtual void LightStepSevenColourBreathing();
   virtual void LightStepSteady();
   virtual void LightStepColourWheel();
-  virtual void LightStepBlinking();
-  virtual void LightStepFourColourBlinking();
+  // The blinking steps get the ms since their previous step.
+  virtual void LightStepBlinking(int elapsedMs);
+  virtual void LightStepFourColourBlinking(int elapsedMs);
   virtual void LightStepDark();
   virtual void RenderLightFrame();
   virtual void SetLedValue(int index, uint32_t value);
@@ -226,10 +231,13 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // Hands a notification usage to the page (listener thread). The base asks
   // the entry to re-read the settings on kUsageReadAgain.
   virtual void OnNotificationUsage(uint16_t usage);
-  // The lighting editor the page embeds, if any (SetAudioLight/GetAudioLight).
-  virtual ui::CControlUI* LightingEditor() { return nullptr; }
+  // The embedded lighting editor's music light, for pages that embed one:
+  // show the record, and read it back (false: no editor, keep the page's).
+  virtual void ShowAudioLightInEditor(const AudioLightInfo& /*info*/) {}
+  virtual bool ReadAudioLightFromEditor(bool /*readColour*/, AudioLightInfo& /*info*/) { return false; }
   // Sets the page's profile-data object (the page kinds bring their own type).
   void SetProfileData(std::unique_ptr<CBasicProfiledata> data) { m_profileData = std::move(data); }
+  void SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* parent, bool init = true) override;
 
   light::CLightEngine& Engine() { return m_engine; }
   std::recursive_mutex& LightLock() const { return m_lightLock; }
@@ -280,7 +288,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   void PreviewLoop();
   void StopListenerThread();
   bool PreviewMayRun() const;
-  int NextPreviewWaitMs(int mode, std::chrono::steady_clock::time_point now) const;
+  static bool ParseIndexedName(const std::string& name, const char* prefix, int count, int& index);
 
   // Light lock: the LED frame, light settings and per-LED state; custom-frame
   // lock: the custom frame list. Taken in that order.
@@ -288,6 +296,8 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   mutable std::recursive_mutex m_customLock;
   light::CLightEngine m_engine;
   uint64_t m_renderedGeneration = ~0ull;
+  int m_appliedEffect = -1;  // effect of the last applied profile
+  ui::CPaintManagerUI* m_notifierManager = nullptr;
 
   PagePacing m_pacing;
   PageThread m_listener;
