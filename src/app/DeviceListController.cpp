@@ -428,8 +428,15 @@ void CDeviceListController::HideItem(int index) {
 }
 
 void CDeviceListController::SetEditingState(bool includeList, bool enabled) {
-  if (includeList)
+  if (includeList) {
     if (ui::CControlUI* list = m_host.PaintManager().FindControl(kListName)) list->SetEnabled(enabled);
+    // The profile panel of the selected page switches profiles: locked alike.
+    if (pages::CZenthariUSBDevice* page = SelectedPage()) {
+      ui::CControlUI* panel =
+          page->FindControl([](ui::CControlUI* c) { return c->GetClass() == "DeviceProfile"; });
+      if (panel) panel->SetEnabled(enabled);
+    }
+  }
   m_editingEnabled = enabled;
 }
 

@@ -139,9 +139,15 @@ const std::string& CDeviceOptionUI::CurrentNormalImage() const {
   return IsSynchroTicked() ? m_synchroNormalImage : m_normalImage;
 }
 
+void CDeviceOptionUI::DoPaint(QPainter& painter, const QRect& rcPaint) {
+  if (IsSynchroTicked() != m_iconsSynchro) ApplyIcons();
+  CHorizontalLayoutUI::DoPaint(painter, rcPaint);
+}
+
 void CDeviceOptionUI::ApplyIcons() {
   ui::COptionUI* option = SelectOption();
   if (!option) return;
+  m_iconsSynchro = IsSynchroTicked();
   option->SetAttribute("normalimage", IconImage(CurrentNormalImage()));
   option->SetAttribute("hotimage", IconImage(CurrentNormalImage()));
   option->SetAttribute("selectedimage", IconImage(CurrentSelectedImage()));

@@ -39,6 +39,8 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
   void DoEvent(ui::TEventUI& event) override;
   void SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* parent, bool init = true) override;
   void SetVisible(bool visible = true) override;
+  // Follows a click on the synchro tick with the matching icon pair.
+  void DoPaint(QPainter& painter, const QRect& rcPaint) override;
 
   // Icons and name key by device kind and role.
   void SetDeviceType(int kind, int role);
@@ -103,6 +105,7 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
   pages::CZenthariUSBDevice* m_page = nullptr;
   CMpDevicePowerUI* m_power = nullptr;
   std::string m_nameKey = "unknow_device_name_text";
+  bool m_iconsSynchro = false;
   DeviceListTiming m_timing;
   // Lets timer requests from other threads find out whether the item still lives.
   std::shared_ptr<bool> m_alive;
