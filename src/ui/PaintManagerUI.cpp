@@ -1,5 +1,6 @@
 #include "ui/PaintManagerUI.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QtMath>
 #include <QObject>
@@ -195,6 +196,10 @@ void CPaintManagerUI::Paint(QPainter& painter, const QRect& devicePaintRect) {
 QImage CPaintManagerUI::Render() {
   UpdateLayout();
   if (!m_host) return {};
+  // Hosted edits learn their size on the first grab and show or hide their scroll
+  // bars through queued calls: let those run before the picture is taken.
+  (void)m_host->grab();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   return m_host->grab().toImage();
 }
 
