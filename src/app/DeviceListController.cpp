@@ -414,6 +414,7 @@ void CDeviceListController::HideItem(int index) {
   if (item->LastVisible() && item->IsSelected()) {
     m_host.CloseChildWindows();
     if (!m_editingEnabled) {
+      platform::CMessageLoop::Instance().Send(m_host.MainWindowHandle(), kHookControlMessage, 0, 0);
       m_host.AbortEditing();
       SetEditingState(true, true);
     }

@@ -46,7 +46,7 @@ class IDeviceListHost {
   virtual void BringToFront() {}
   virtual void CloseChildWindows() {}
   // The selected device goes away during a key capture or macro recording:
-  // remove the input hook and stop the recording.
+  // stop the recording (the input hook is removed with kHookControlMessage).
   virtual void AbortEditing() {}
 };
 

@@ -79,6 +79,7 @@ void CMpDevicePowerUI::ShowPowerReport(const uint8_t* data, size_t length) {
   if (m_kind == kMousePadKind) {
     if (ui::CControlUI* phone = FindSubControl("device_phone_type")) {
       PhoneType type = PhoneTypeOf(m_report[5]);
+      phone->SetVisible(true);
       phone->SetText(type.textKey);
       phone->SetBkImage(type.image);
     }

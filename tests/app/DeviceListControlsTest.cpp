@@ -76,6 +76,7 @@ TEST_F(DeviceControlsTest, PowerReportsShowPercentageChargeWirelessAndPhone) {
     const std::string phoneBefore = phone->GetRawText();
     const std::string statusBefore = status->GetBkImage();
     const bool logoBefore = logo->IsVisible();
+    EXPECT_FALSE(power->FindSubControl("device_power_Layout")->IsVisible());
 
     power->ShowPowerReport(c.report.data(), c.report.size());
     EXPECT_EQ(power->FindSubControl("device_power_value")->GetRawText(), c.valueText);
@@ -84,6 +85,7 @@ TEST_F(DeviceControlsTest, PowerReportsShowPercentageChargeWirelessAndPhone) {
     EXPECT_EQ(status->GetBkImage(), c.statusImage ? std::string(c.statusImage) : statusBefore);
     EXPECT_EQ(logo->IsVisible(), c.wirelessLogo < 0 ? logoBefore : c.wirelessLogo == 1);
     EXPECT_EQ(phone->GetRawText(), c.phoneText ? std::string(c.phoneText) : phoneBefore);
+    EXPECT_EQ(phone->IsVisible(), c.phoneText != nullptr);
     EXPECT_TRUE(power->FindSubControl("device_power_Layout")->IsVisible());
   }
 }

@@ -109,7 +109,7 @@ class CountingPage : public pages::CZenthariUSBDevice {
 inline constexpr char kMainLayout[] = R"(<Window size="1000,640">
   <HorizontalLayout name="root">
     <VerticalLayout width="220">
-      <VerticalLayout name="device_select_layout"/>
+      <VerticalLayout name="device_select_layout" bkcolor="#FF1E2129" inset="12,16,12,16"/>
       <TabLayout name="device_power_switch" height="64"/>
     </VerticalLayout>
     <VerticalLayout>

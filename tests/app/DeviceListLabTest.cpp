@@ -145,6 +145,10 @@ TEST_F(DeviceListTest, UnplugSelectedDeviceSelectsTheOther) {
     EXPECT_EQ(list->SelectedPage(), KeyboardPage());
     EXPECT_EQ(list->SelectedKind(), static_cast<int>(device::DeviceKind::Keyboard));
     EXPECT_EQ(window->editingAborted, c.abortedEdits);
+    int hookRemovals = 0;
+    for (const auto& m : window->messages)
+      if (m.msg == kHookControlMessage && m.wParam == 0) ++hookRemovals;
+    EXPECT_EQ(hookRemovals, c.abortedEdits);
     EXPECT_TRUE(list->IsEditingEnabled());
     EXPECT_TRUE(Find("device_select_layout")->IsEnabled());
     EXPECT_EQ(window->childWindowsClosed, 1);
