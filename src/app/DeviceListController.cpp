@@ -105,6 +105,9 @@ void CDeviceListController::Shutdown() {
     page->CloseNotificationListener();
     page->StopLightPreview();
     m_connector.DeviceLost(page->CommandChannel());
+    // Items and pages leave the tree in any order after this.
+    page->SetEntryControl(nullptr);
+    item->Link(nullptr, nullptr);
   }
 }
 

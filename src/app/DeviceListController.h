@@ -64,7 +64,8 @@ class CDeviceListController {
   // First layout: the entries from the catalogue, then the mouse and keyboard
   // items and pages (hidden).
   void Initialise();
-  // Closes every channel and listener; call before the window's tree goes.
+  // Closes every channel and listener and unlinks items from pages; call
+  // before the window's tree goes.
   void Shutdown();
 
   // Where "XML\..." layout names are found; default: the program folder.
