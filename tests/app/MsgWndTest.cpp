@@ -78,7 +78,7 @@ TEST(MessageBox, TextIsKeyOrPlainAndEmptyKeepsTheLayoutText) {
     const char* shownText;
     const char* shownTitle;
   } cases[] = {
-      {"message_text_32", true, "", "No more profiles can be added.", "Notice"},
+      {"message_text_32", true, "", "No more profiles can be added (50 at most).", "Notice"},
       {"message_text_32", false, "", "message_text_32", "Notice"},
       {"Plain 5 words", false, "UpdateTiShi", "Plain 5 words", "Update"},
       {"", true, "", "", "Notice"},
