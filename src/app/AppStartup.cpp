@@ -3,13 +3,20 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <QTimer>
+
+#include <cstring>
 #include <memory>
 
 #include "app/LanguageManager.h"
+#include "app/DeviceOptionUI.h"
 #include "app/LayoutWnd.h"
+#include "app/MainWnd.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
+#include "device/hid/HidBackend.h"
+#include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
 #include "platform/qt/PrivateFonts.h"
@@ -19,6 +26,7 @@
 #include "ui/HostWidget.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ResourceManager.h"
+#include "sim/LabDeviceList.h"
 #include "ui/custom/CustomControls.h"
 
 namespace app {
@@ -33,39 +41,19 @@ constexpr const char* kFontFiles[] = {
     "Font/Loma-Bold.ttf",
 };
 
-constexpr char kGalleryLayout[] = "gallery.xml";
-
 // Points the library at the skin folder and registers the program's control classes.
 void LocateResources() {
   ui::CPaintManagerUI::SetResourceType(1);
   ui::CPaintManagerUI::SetResourcePath(ui::CPaintManagerUI::GetInstancePath() + "skin/");
   ui::CResourceManager::GetInstance()->LoadResource("res.xml", nullptr);
   ui::RegisterCustomControls();
+  CDeviceOptionUI::RegisterControls();
+  pages::CZenthariUSBDevice::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
 
 std::string SettingsPath() { return platform::UserConfigDir(kProductTitle) + "settings.json"; }
-
-// Until the main window exists, the program shows the control gallery in its place.
-class CStandInMainWnd : public CLayoutWnd {
- public:
-  CStandInMainWnd() : CLayoutWnd(kGalleryLayout) {}
-
- protected:
-  std::string GetWindowClassName() const override { return "VorlanthMainWnd"; }
-  void OnFinalMessage(ui::HWND) override { platform::CMessageLoop::Instance().PostQuit(0); }
-  ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM, ui::LPARAM, bool& handled) override {
-    handled = false;
-    if (msg == InstanceMessage()) {
-      // A second start: come to the front, also from minimised or hidden.
-      ShowWindow(true);
-      if (GetWidget()) GetWidget()->showNormal();
-      handled = true;
-    }
-    return 0;
-  }
-};
 
 }  // namespace
 
@@ -94,6 +82,17 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         return false;
       }
       options.scale = static_cast<int>(n);
+    } else if (a == "--simulate") {
+      options.simulate = true;
+    } else if (a.rfind("--simulate=", 0) == 0) {
+      options.simulate = true;
+      options.labDevices = a.substr(std::strlen("--simulate="));
+      if (options.labDevices.empty()) {
+        error = "--simulate= needs a device list";
+        return false;
+      }
+    } else if (a == "--trace") {
+      if (!value(options.traceFile)) return false;
     } else if (a == "--language") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -142,9 +141,11 @@ int RunProgram(const CStartupOptions& options) {
   RegisterInstanceMessage();
   platform::WriteDiagnostics("instance message: " + std::to_string(InstanceMessage()));
 
-  const bool rendering = !options.screenshot.empty();
+  // A layout picture needs no devices; the main window's picture does.
+  const bool renderingLayout = !options.screenshot.empty() && !options.layout.empty();
+  const bool mainWindow = options.layout.empty();
   std::unique_ptr<platform::CSingleInstance> instance;
-  if (!rendering && options.layout.empty()) {
+  if (mainWindow && options.screenshot.empty()) {
     instance = std::make_unique<platform::CSingleInstance>(kProductTitle);
     if (!instance->Claim()) return 0;  // the first instance comes to the front
   }
@@ -159,42 +160,100 @@ int RunProgram(const CStartupOptions& options) {
   CLanguageManager languages(LanguageConfigPath(), &settings, &fontTable);
   const int language = options.language >= 0 ? options.language : languages.DetermineLanguage();
 
-  if (rendering) {
+  if (!options.screenshot.empty()) {
     // A picture must not change the user's stored language: only load its texts.
     std::vector<LanguageEntry> rows = ReadLanguageConfig(LanguageConfigPath());
     if (language < static_cast<int>(rows.size()))
       ui::CResourceManager::GetInstance()->LoadLanguage(rows[static_cast<size_t>(language)].file);
+  } else {
+    languages.ApplyLanguage(language);
+  }
+  if (renderingLayout) {
     std::string error;
-    std::string layout = options.layout.empty() ? kGalleryLayout : options.layout;
-    if (!RenderLayoutToFile(layout, options.scale, options.screenshot, error)) {
+    if (!RenderLayoutToFile(options.layout, options.scale, options.screenshot, error)) {
       std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
       return 1;
     }
     return 0;
   }
 
-  languages.ApplyLanguage(language);
-  auto* wnd = options.layout.empty() ? new CStandInMainWnd() : new CLayoutWnd(options.layout);
-  wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
-  if (!wnd->IsLayoutBuilt()) {
-    std::fprintf(stderr, "vorlanth: %s\n", wnd->GetBuildError().c_str());
+  std::unique_ptr<sim::CLab> lab;
+  if (options.simulate) {
+    std::string error;
+    lab = sim::CreateLab(options.labDevices, error);
+    if (!lab) {
+      std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
+      return 2;
+    }
+    device::SetDefaultHidBackend(lab.get());
+  }
+
+  int code = 0;
+  if (!mainWindow) {
+    // --layout without --screenshot: the layout as a window of its own.
+    auto* wnd = new CLayoutWnd(options.layout);
+    wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
+    if (!wnd->IsLayoutBuilt()) {
+      std::fprintf(stderr, "vorlanth: %s\n", wnd->GetBuildError().c_str());
+      delete wnd;
+      return 1;
+    }
+    wnd->GetPaintManager()->SetDPI(options.scale);
+    wnd->CenterWindow();
+    wnd->ShowWindow(true);
+    ui::CPaintManagerUI::MessageLoop();
     delete wnd;
-    return 1;
-  }
-  wnd->GetPaintManager()->SetDPI(options.scale);
-  wnd->CenterWindow();
-  wnd->ShowWindow(true);
-  if (instance) {
+  } else {
+    // A picture is taken alone: it neither talks to nor answers other programs.
+    const bool live = options.screenshot.empty();
+    CMainWnd::Options mainOptions;
+    mainOptions.languages = live ? &languages : nullptr;
+    mainOptions.tracer = options.tracer;
+    auto* wnd = new CMainWnd(mainOptions);
+    if (!options.screenshot.empty()) {
+      // The picture waits for the first discovery pass and for the found devices
+      // to be read; a pass that never ends still gives a picture.
+      const std::string path = options.screenshot;
+      const int scale = options.scale;
+      auto shoot = [wnd, path, scale, &code] {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        wnd->GetPaintManager()->SetDPI(scale);
+        wnd->GetPaintManager()->UpdateLayout();
+        QImage image = wnd->GetPaintManager()->Render();
+        if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+          std::fprintf(stderr, "vorlanth: cannot write %s\n", path.c_str());
+          code = 1;
+        }
+        wnd->Close(0);
+      };
+      const int settle = options.screenshotSettleMs;
+      wnd->SetFirstDiscoveryCallback([shoot, settle] { QTimer::singleShot(settle, shoot); });
+      QTimer::singleShot(15000, shoot);
+    }
+    wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
+    if (!wnd->IsLayoutBuilt()) {
+      std::fprintf(stderr, "vorlanth: %s\n", wnd->GetBuildError().c_str());
+      delete wnd;
+      if (lab) device::SetDefaultHidBackend(nullptr);
+      return 1;
+    }
+    wnd->CenterWindow();
+    wnd->ShowWindow(true);
+    // The first layout starts the window's work and hides it until devices are known.
+    wnd->GetPaintManager()->UpdateLayout();
     const ui::HWND hwnd = wnd->GetHWND();
-    instance->SetOnRaise([hwnd] { platform::CMessageLoop::Instance().Post(hwnd, InstanceMessage(), 0, 1); });
+    if (instance)
+      instance->SetOnRaise([hwnd] { platform::CMessageLoop::Instance().Post(hwnd, InstanceMessage(), 0, 1); });
+    ui::CPaintManagerUI::MessageLoop();
+    delete wnd;
   }
-  int code = ui::CPaintManagerUI::MessageLoop();
-  delete wnd;
+  if (lab) device::SetDefaultHidBackend(nullptr);
   ui::CResourceManager::GetInstance()->Release();
   fonts.RemoveAll();
   (void)loop;
-  (void)code;
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -1,6 +1,10 @@
 #pragma once
 #include <string>
 
+namespace device {
+class HidReportTracer;
+}
+
 namespace app {
 
 struct CStartupOptions {
@@ -8,6 +12,12 @@ struct CStartupOptions {
   std::string screenshot;  // --screenshot PATH: render to a PNG and exit
   int scale = 96;          // --scale N: 48 to 192 in steps of 24
   int language = -1;       // --language N: index in "Language.config"; -1 = the stored choice
+  bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
+  std::string labDevices;  // the lab's devices; empty = the lab's default set
+  std::string traceFile;   // --trace FILE: every report on a command interface
+  device::HidReportTracer* tracer = nullptr;  // the open trace file, set by the entry point
+  // How long --screenshot lets the devices found by the first pass be read.
+  int screenshotSettleMs = 1500;
 };
 
 // False with a message for unknown options or bad values.

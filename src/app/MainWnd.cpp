@@ -1,0 +1,636 @@
+#include "app/MainWnd.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "app/AboutWnd.h"
+#include "app/DeviceOptionUI.h"
+#include "app/LanguageManager.h"
+#include "app/MainWndPolicy.h"
+#include "app/ProductInfo.h"
+#include "app/RegisteredMessages.h"
+#include "app/SkinFrame.h"
+#include "pages/ZenthariUSBDevice.h"
+#include "platform/core/DiagnosticsSink.h"
+#include "platform/qt/AppPaths.h"
+#include "platform/qt/MessageLoop.h"
+#include "ui/ControlUI.h"
+#include "ui/DialogBuilder.h"
+#include "ui/HostWidget.h"
+#include "ui/MenuWnd.h"
+#include "ui/PaintManagerUI.h"
+#include "ui/custom/AudioRecordUI.h"
+#include "ui/custom/CircleProgressUI.h"
+#include "ui/custom/DeviceKeyButtonUI.h"
+#include "ui/custom/HandImgButtonUI.h"
+#include "ui/custom/HandImgSelectButtonUI.h"
+#include "ui/custom/RedioMacroButtonUI.h"
+#include "ui/custom/SelectPanelUI.h"
+
+namespace app {
+
+using platform::CMessageLoop;
+using platform::WriteDiagnostics;
+
+namespace {
+
+bool SameNoCase(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+template <typename T>
+ui::CControlUI* Make() {
+  return new T();
+}
+
+struct DirectClass {
+  const char* name;
+  ui::CControlUI* (*make)();  // null: the class arrives with a later part of the program
+};
+
+// Element names the window creates itself, tested in this order.
+const DirectClass kDirectClasses[] = {
+    {"CircleProgress", &Make<ui::CCircleProgressUI>},
+    {"SelectPanel", &Make<ui::CSelectPanelUI>},
+    {"DeviceKeyButton", &Make<ui::CDeviceKeyButtonUI>},
+    {"HandImgButton", &Make<ui::CHandImgButtonUI>},
+    {"AudioRecord", &Make<ui::CAudioRecordUI>},
+    {"HandImgSelectButton", &Make<ui::CHandImgSelectButtonUI>},
+    {"RedioMacroButton", &Make<ui::CRedioMacroButtonUI>},
+    {"ComboEditContainerElement", nullptr},
+    // Until each page kind is written, its device gets the base page: listed,
+    // selectable and connected, without the kind's own panels.
+    {"ZenthariMousePadDevice", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariHS6533Device", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariMouseDevice", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
+    {"DeviceProfile", nullptr},
+    {"LightControl", nullptr},
+    {"MagicControl", nullptr},
+    {"Voice6533Control", nullptr},
+    {"KeySetControl", nullptr},
+    {"ShootControl", nullptr},
+};
+
+// Composite elements, each the root of its own layout file.
+const std::pair<const char*, const char*> kCompositeLayouts[] = {
+    {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
+    {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
+    {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
+    {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
+    {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},
+    {"MacroSetControlUI", "XML/CustomControlXML/MacroControl.xml"},
+    {"ShootKeySetControlUI", "XML/CustomControlXML/ShootControl.xml"},
+    {"VirtualSetControlUI", "XML/CustomControlXML/VirtualSet.xml"},
+};
+
+// Notifications of controls tagged "mainpage" end here.
+class CMainPage : public ui::INotifyUI {
+ public:
+  void Notify(ui::TNotifyUI&) override {}
+};
+CMainPage g_mainPage;
+
+}  // namespace
+
+// Hands the scanner's reports to the UI thread: arrival and loss are sent and
+// wait until the window has dealt with them, the end of the first pass is posted.
+class CMainWnd::CScanReporter : public device::IDeviceScanListener {
+ public:
+  explicit CScanReporter(platform::HWND hwnd) : m_hwnd(hwnd) {}
+  void OnDeviceArrived(int entryIndex) override {
+    CMessageLoop::Instance().Send(m_hwnd, kDeviceArrivedMessage, static_cast<platform::WPARAM>(entryIndex), 0);
+  }
+  void OnDeviceLost(int entryIndex) override {
+    CMessageLoop::Instance().Send(m_hwnd, kDeviceRemovedMessage, static_cast<platform::WPARAM>(entryIndex), 0);
+  }
+  void OnFirstScanDone() override { CMessageLoop::Instance().Post(m_hwnd, InstanceMessage(), 0, 0); }
+
+ private:
+  platform::HWND m_hwnd;
+};
+
+CMainWnd::CMainWnd() : CMainWnd(Options{}) {}
+
+CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
+  AddVirtualWnd("mainpage", &g_mainPage);
+  // The first layout comes while the window is being created, before InitWindow.
+  m_deviceList = std::make_unique<CDeviceListController>(*this, m_options.deviceListTiming);
+  if (!m_options.dataRoot.empty()) m_deviceList->SetDataRoot(m_options.dataRoot);
+  for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
+  RegisterRoutes();
+}
+
+CMainWnd::~CMainWnd() {
+  // A window torn down without its destroy message still stops its threads.
+  StopWorkers();
+  if (m_deviceList) m_deviceList->Shutdown();
+}
+
+// ---------------------------------------------------------------- routes
+
+void CMainWnd::RegisterRoutes() {
+  using S = RouteStage;
+  CNotifyRouter& r = m_router;
+  r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
+  r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
+    if (c.name == "root" && m_displayChanged) {
+      m_displayChanged = false;
+      ApplyWindowScale();
+    }
+  });
+  r.Register("click", S::Title, "closebtn", CNotifyRouter::Operation([this](const RouteCall&) {
+               CloseChildWindows();
+               HideToTray();
+               return RouteResult::StopRouting;
+             }));
+  r.Register("click", S::Title, "nodevice_ok_btn", [this](const RouteCall&) { HideToTray(); });
+  r.Register("click", S::Title, "errordevice_ok_btn", [this](const RouteCall&) { HideToTray(); });
+  r.Register("click", S::Title, "errordevice_connect_btn", [this](const RouteCall&) {
+    // Only the mouse reports a bad information block; reading it again retries.
+    pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+    if (page && device::CableKindOf(static_cast<uint16_t>(page->DeviceKind())) ==
+                    static_cast<uint16_t>(device::DeviceKind::Mouse))
+      page->ReadDeviceAll();
+  });
+  r.Register("click", S::Title, "control_light_status", [this](const RouteCall&) { ToggleLightControl(); });
+  auto sys = [this](ui::CControlUI** button, platform::WPARAM command) {
+    return [this, button, command](const RouteCall& c) {
+      if (*button && c.msg && c.msg->pSender == *button) SendMessage(platform::WM_SYSCOMMAND, command, 0);
+    };
+  };
+  r.Register("click", S::Title, "minbtn", sys(&m_minBtn, platform::SC_MINIMIZE));
+  r.Register("click", S::Title, "maxbtn", sys(&m_maxBtn, platform::SC_MAXIMIZE));
+  r.Register("click", S::Title, "restorebtn", sys(&m_restoreBtn, platform::SC_RESTORE));
+  r.Register("click", S::Title, "skinbtn", [this](const RouteCall& c) {
+    if (m_skinBtn && c.msg && c.msg->pSender == m_skinBtn)
+      CSkinFrame::Open(m_hWnd, m_skinBtn, platform::UserDataDir(kProductTitle) + "main.ini");
+  });
+  r.Register("click", S::Whole, "device_select_prev", [this](const RouteCall&) {
+    if (m_deviceList) m_deviceList->SelectPrevious();
+  });
+  r.Register("click", S::Whole, "device_select_next", [this](const RouteCall&) {
+    if (m_deviceList) m_deviceList->SelectNext();
+  });
+  r.Register("selectchanged", S::Whole, "device_select", [this](const RouteCall&) {
+    if (m_deviceList) m_deviceList->OnSelectionChanged();
+  });
+  for (const char* tab : {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab",
+                          "6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab", "otherset_Op_tab"}) {
+    r.Register("selectchanged", S::Whole, tab, [this](const RouteCall& c) {
+      pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+      if (page) page->SetFunctionTab(c.argument);
+    });
+  }
+}
+
+void CMainWnd::Notify(ui::TNotifyUI& msg) {
+  const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
+  if (msg.sType != ui::notify::kTimer) WriteDiagnostics("notify " + msg.sType + " " + name);
+  const RouteResult result = m_router.Route(msg);
+  if (result == RouteResult::Swallowed || result == RouteResult::StopRouting) return;
+  ui::WindowImplBase::Notify(msg);
+}
+
+// The router serves the title buttons; the base's own close must not end the program.
+void CMainWnd::OnClick(ui::TNotifyUI&) {}
+
+// ---------------------------------------------------------------- controls
+
+ui::CControlUI* CMainWnd::CreateControl(const std::string& className) {
+  for (const DirectClass& c : kDirectClasses)
+    if (SameNoCase(className, c.name)) return c.make ? c.make() : nullptr;
+  for (const auto& [name, file] : kCompositeLayouts) {
+    if (!SameNoCase(className, name)) continue;
+    const std::string root = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetInstancePath() : m_options.dataRoot;
+    ui::CDialogBuilder builder;
+    return builder.Create(root + file, nullptr, &m_pm, nullptr);
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- start
+
+void CMainWnd::InitWindow() {
+  WriteDiagnostics("InitWindow");
+  m_closeBtn = m_pm.FindControl("closebtn");
+  m_maxBtn = m_pm.FindControl("maxbtn");
+  m_restoreBtn = m_pm.FindControl("restorebtn");
+  m_minBtn = m_pm.FindControl("minbtn");
+  m_skinBtn = m_pm.FindControl("skinbtn");
+  m_gameModeBtn = m_pm.FindControl("gamemodebtn");
+  m_cloudBtn = m_pm.FindControl("cloudbtn");
+  m_smartEyesBtn = m_pm.FindControl("smarteyesbtn");
+  m_setBtn = m_pm.FindControl("setbtn");
+
+  const bool trayWanted = m_options.trayAvailable < 0 ? ui::CTrayIcon::IsAvailable() : m_options.trayAvailable > 0;
+  m_trayAvailable = trayWanted;
+  if (m_options.trayAvailable < 0 && trayWanted)
+    m_trayAvailable = m_tray.Create(m_hWnd, kTrayCallbackMessage, kProductTitle, "common/logo.svg");
+  if (GetWidget()) GetWidget()->setWindowTitle(kProductTitle);
+}
+
+void CMainWnd::OnFirstLayout() {
+  if (m_firstShow) return;  // only the first layout starts the window
+  if (m_options.peers) m_options.peers->Broadcast(kLightControlBroadcastName, 1, 1);
+  SetLightControlText();
+  m_deviceList->Initialise();
+  // Hidden until the first discovery pass brings it to the front.
+  ShowWindow(false);
+  StartWorkers();
+  CMessageLoop::Instance().SetTimer(m_hWnd, kTimerScaleAndCompanion, static_cast<unsigned>(m_options.scaleTimerMs));
+  m_firstShow = true;
+}
+
+void CMainWnd::StartWorkers() {
+  if (m_workersStarted) return;
+  m_workersStarted = true;
+  m_scanReporter = std::make_unique<CScanReporter>(m_hWnd);
+  m_scanner = std::make_unique<device::CDeviceScanner>(m_deviceList->Entries(), *m_scanReporter, m_options.backend);
+  m_scanner->SetInterval(m_options.discoveryIntervalMs);
+  m_scanner->Start();
+
+  // The companion is a separate program; the watcher only notes whether it runs.
+  IMainWndPeers* peers = m_options.peers;
+  const int probe = m_options.companionProbeMs, retry = m_options.companionRetryMs;
+  const std::string cls = std::string(kProductTitle) + "AudioRecord";
+  const std::string title = std::string(kProductTitle) + "AUDIORECORD";
+  m_audioWatcher.Start([peers, probe, retry, cls, title](const platform::CEventFd& stop) {
+    WriteDiagnostics("audio companion watcher start");
+    while (!stop.Wait(probe)) {
+      const bool present = peers && peers->FindPeer(cls, title) != 0;
+      if (!present && stop.Wait(retry)) break;
+    }
+    WriteDiagnostics("audio companion watcher stop");
+  });
+  if (m_syncBody) m_syncWorker.Start(m_syncBody);
+}
+
+bool CMainWnd::WorkersRunning() const {
+  return (m_scanner && m_scanner->Running()) || m_audioWatcher.IsRunning() || m_syncWorker.IsRunning();
+}
+
+void CMainWnd::StopWorkers() {
+  if (!m_workersStarted) return;
+  m_workersStarted = false;
+  m_workerStops.clear();
+  const int limit = m_options.workerStopMs;
+  // The scanner may be waiting in a Send to this thread: serve it while it ends.
+  if (m_scanner) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    device::CDeviceScanner* scanner = m_scanner.get();
+    std::thread stopper([scanner, done] {
+      scanner->Stop();
+      done->store(true);
+      CMessageLoop::Instance().Wake();
+    });
+    const bool stopped = CMessageLoop::Instance().ServiceSendsUntil([done] { return done->load(); }, limit);
+    if (stopped) {
+      stopper.join();
+      m_scanner.reset();
+    } else {
+      // Threads cannot be killed safely here; leave it to end on its own.
+      WriteDiagnostics("device discovery did not stop in time");
+      stopper.detach();
+      (void)m_scanner.release();
+    }
+    m_workerStops.push_back({"device discovery", stopped});
+  }
+  const bool audio = m_audioWatcher.Stop(limit);
+  if (!audio) WriteDiagnostics("audio companion watcher did not stop in time");
+  m_workerStops.push_back({m_audioWatcher.Name(), audio});
+  if (m_syncBody) {
+    const bool sync = m_syncWorker.Stop(limit);
+    if (!sync) WriteDiagnostics("synchronised lighting did not stop in time");
+    m_workerStops.push_back({m_syncWorker.Name(), sync});
+  }
+}
+
+// ---------------------------------------------------------------- operations
+
+void CMainWnd::SetLightControl(int state) {
+  if (!m_deviceList) return;
+  for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->MousePadPages(), &m_deviceList->KeyboardPages()})
+    for (pages::CZenthariUSBDevice* page : *list) page->SetHostLightControl(state != 0);
+}
+
+void CMainWnd::SetActive(int state) {
+  // Pages take the activation state with the page kinds that use it.
+  (void)state;
+}
+
+void CMainWnd::SetPagesHidden(int hidden) {
+  if (!m_deviceList) return;
+  for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
+    for (pages::CZenthariUSBDevice* page : *list) page->SetPreviewVisible(hidden == 0);
+}
+
+void CMainWnd::CloseChildWindows() {
+  if (CAboutWnd::IsOpen()) CMessageLoop::Instance().Send(CAboutWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
+}
+
+void CMainWnd::UpdateNoDeviceNotice() {
+  if (m_deviceList) m_deviceList->UpdateNoDeviceNotice();
+}
+
+void CMainWnd::BringToFront() {
+  UpdateNoDeviceNotice();
+  SetPagesHidden(0);
+  SendMessage(platform::WM_SYSCOMMAND, platform::SC_RESTORE, 0);
+  ShowWindow(true);
+  if (ui::CHostWidget* w = GetWidget()) {
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void CMainWnd::HideToTray() {
+  SetPagesHidden(1);
+  if (m_trayAvailable) {
+    ShowWindow(false);
+  } else if (ui::CHostWidget* w = GetWidget()) {
+    // Without a notification area a hidden window could never come back.
+    w->showMinimized();
+  }
+}
+
+void CMainWnd::ApplyWindowScale() {
+  ui::CHostWidget* w = GetWidget();
+  if (!w) return;
+  const bool wasShown = w->isVisible() && !w->isMinimized();
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  const QRect full = screen ? screen->geometry() : QRect(0, 0, kMainDesignWidth, kMainDesignHeight);
+  m_dpi = MainWindowScaleFor(full.width(), full.height());
+  m_pm.SetInitSize(kMainDesignWidth, kMainDesignHeight);
+  m_pm.SetDPI(m_dpi);
+  m_pm.ApplySizeToHost();
+  CenterWindow();
+  m_pm.NeedUpdate();
+  if (!wasShown && w->isVisible()) ShowWindow(false);
+}
+
+void CMainWnd::ShowTrayMenu() {
+  static QPointer<QMenu> open;
+  if (open) open->close();
+  const std::string root = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetResourcePath() : m_options.dataRoot + "skin/";
+  QMenu* menu = ui::CMenuWnd::CreateMenu(m_hWnd, root + "menu.xml");
+  if (!menu) return;
+  open = menu;
+  // The desktop places the menu so that it stays on the screen near the pointer.
+  menu->popup(QCursor::pos());
+}
+
+void CMainWnd::AbortEditing() {
+  // The input hook and the macro recorder arrive with the editors; nothing runs yet.
+}
+
+void CMainWnd::SetLightControlText() {
+  if (ui::CControlUI* c = m_pm.FindControl("control_light_status")) {
+    c->SetResourceText(true);
+    c->SetText(m_lightControl ? "控制灯光" : "不控制灯光");
+  }
+}
+
+void CMainWnd::ToggleLightControl() {
+  m_lightControl = m_lightControl ? 0 : 1;
+  if (m_options.peers) m_options.peers->Broadcast(kLightControlBroadcastName, 1, m_lightControl);
+  SetLightControlText();
+  SetLightControl(m_lightControl);
+}
+
+void CMainWnd::AnswerWorkTool() {
+  if (!m_options.peers) return;
+  const IMainWndPeers::Peer tool = m_options.peers->FindPeer("", "WorkTool");
+  if (!tool) return;
+  const std::vector<std::uint8_t> record = BuildWorkToolRecord();
+  m_options.peers->SendCopyData(tool, 5, record.data(), record.size());
+}
+
+bool CMainWnd::IsGameEvent(ui::UINT msg) const {
+  return std::find(m_gameMessages.begin(), m_gameMessages.end(), msg) != m_gameMessages.end();
+}
+
+void CMainWnd::OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam) {
+  pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+  if (page && wParam <= 2 && lParam >= 0 && lParam <= 0xFF) {
+    LightInfo info = page->LightSettings();
+    info.selectItem = static_cast<uint8_t>(lParam);
+    page->SetLightSettings(info);
+  }
+  CMessageLoop::Instance().SetTimer(m_hWnd, kTimerGameRestore, static_cast<unsigned>(m_options.gameRestoreMs));
+}
+
+void CMainWnd::RestoreAfterGame() {
+  pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+  if (!page) return;
+  // The stored lighting comes back from the profile.
+  page->LoadProfileFile();
+  page->ApplyProfileToPage();
+}
+
+void CMainWnd::OnCopyData(ui::LPARAM lParam) {
+  const auto* cds = reinterpret_cast<const CopyDataRecord*>(lParam);
+  if (!cds || cds->cbData == 0 || !cds->lpData) return;
+  if (cds->dwData == 1) {
+    const size_t n = std::min<size_t>(cds->cbData, sizeof(m_spectrum));
+    std::memcpy(m_spectrum.data(), cds->lpData, n);
+  } else if (cds->dwData == 2) {
+    const size_t n = std::min<size_t>(cds->cbData, sizeof(m_musicColour));
+    std::memcpy(m_musicColour.data(), cds->lpData, n);
+  }
+}
+
+void CMainWnd::ContactAudioCompanion(bool leaving) {
+  IMainWndPeers* peers = m_options.peers;
+  if (!peers) return;
+  m_audioCompanion = peers->FindPeer(std::string(kProductTitle) + "AudioRecord", std::string(kProductTitle) + "AUDIORECORD");
+  if (!m_audioCompanion) return;
+  if (leaving) {
+    for (platform::WPARAM code : {2, 4, 5}) peers->Send(m_audioCompanion, kAudioCompanionName, code, 0);
+  } else {
+    peers->Send(m_audioCompanion, kAudioCompanionName, 0, static_cast<platform::LPARAM>(m_hWnd));
+    peers->Send(m_audioCompanion, kAudioCompanionName, 3, 0);
+    peers->Send(m_audioCompanion, kAudioCompanionName, 1, 0);
+  }
+}
+
+// ---------------------------------------------------------------- tray and menu
+
+void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
+  if (mouseMessage == ui::CTrayIcon::kLeftButtonUp) {
+    UpdateNoDeviceNotice();
+    ui::CHostWidget* w = GetWidget();
+    const bool shown = w && w->isVisible() && !w->isMinimized();
+    CloseChildWindows();
+    if (shown) {
+      ShowWindow(false);
+      SetPagesHidden(1);
+    } else {
+      ShowWindow(true);
+      ApplyWindowScale();
+      BringToFront();
+      m_pm.NeedUpdate();
+    }
+  } else if (mouseMessage == ui::CTrayIcon::kRightButtonUp) {
+    CMessageLoop::Instance().SetTimer(m_hWnd, kTimerTrayMenu, 10);
+  }
+}
+
+void CMainWnd::OnMenuCommand(const std::string& item) {
+  if (item == "about_menu") CAboutWnd::Open(m_hWnd, m_dpi);
+}
+
+void CMainWnd::HandleWindowTimer(std::uintptr_t id) {
+  CMessageLoop::Instance().KillTimer(m_hWnd, id);
+  switch (id) {
+    case kTimerScaleAndCompanion:
+      ApplyWindowScale();
+      m_pm.Invalidate();
+      ContactAudioCompanion(false);
+      break;
+    case kTimerTrayMenu:
+      ShowTrayMenu();
+      break;
+    case kTimerGameRestore:
+      RestoreAfterGame();
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+ui::LRESULT CMainWnd::MessageHandler(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM, bool& handled) {
+  // The desktop's close button and Alt+F4 hide the window like the title bar's.
+  if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_CLOSE) {
+    CloseChildWindows();
+    HideToTray();
+    handled = true;
+    return 0;
+  }
+  handled = false;
+  return 0;
+}
+
+ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) {
+  handled = false;
+  if (msg == WM_ACTIVATE) {
+    m_activated = m_hovered = wParam != 0 ? 1 : 0;
+    SetActive(m_hovered);
+  } else if (msg == WM_MOUSELEAVE) {
+    if (!m_activated) SetActive(m_hovered = 0);
+  } else if (msg == WM_MOUSEHOVER) {
+    if (!m_activated) SetActive(m_hovered = 1);
+  }
+  if (msg == InstanceMessage() && msg != 0) {
+    WriteDiagnostics("instance message " + std::to_string(wParam) + " " + std::to_string(lParam));
+    if (wParam == 0 && lParam == 0 && !m_firstDiscoveryDone) {
+      m_firstDiscoveryDone = true;
+      BringToFront();
+      if (m_options.onFirstDiscovery) m_options.onFirstDiscovery();
+    } else {
+      BringToFront();
+    }
+  }
+  if (msg == LightControlRequest() && msg != 0 && wParam == 1) {
+    if (lParam == 0 || lParam == 1) {
+      m_lightControl = static_cast<int>(lParam);
+      SetLightControlText();
+    }
+    SetLightControl(m_lightControl);
+  }
+  if (msg == WorkToolQuery() && msg != 0) AnswerWorkTool();
+  if (msg == platform::WM_DESTROY) {
+    OnDestroy();
+    handled = true;
+    return 0;
+  }
+  if (msg == WM_POWERBROADCAST) {
+    if (wParam == PBT_APMRESUMEAUTOMATIC) {
+      m_systemAwake = true;
+      SetLightControl(m_lightControl);
+    } else if (wParam == PBT_APMSUSPEND) {
+      m_systemAwake = false;
+      SetLightControl(0);
+    }
+  }
+  // While the system sleeps, nothing below is acted on, nor kept for later.
+  if (!m_systemAwake) return 0;
+
+  if (IsGameEvent(msg)) {
+    OnGameEvent(wParam, lParam);
+    return 0;
+  }
+  switch (msg) {
+    case kCopyDataMessage:
+      OnCopyData(lParam);
+      break;
+    case WM_DISPLAYCHANGE:
+      m_displayChanged = true;
+      ApplyWindowScale();
+      break;
+    case platform::WM_TIMER:
+      HandleWindowTimer(wParam);
+      break;
+    case kTrayCallbackMessage:
+      OnTrayCallback(lParam);
+      break;
+    case platform::WM_MENUCLICK: {
+      const auto* item = reinterpret_cast<const std::string*>(lParam);
+      if (item && *item == "exit") {
+        CloseChildWindows();
+        Close(0);
+      } else if (item) {
+        OnMenuCommand(*item);
+      }
+      handled = true;
+      return 0;
+    }
+    case kShowSettingProgressMessage:
+      if (ui::CControlUI* c = m_pm.FindControl("setting_progress")) c->SetVisible(true);
+      break;
+    case kLanguageChangedMessage:
+      if (m_options.languages) m_options.languages->ApplyLanguage(static_cast<int>(wParam));
+      break;
+    default:
+      if (m_deviceList) {
+        platform::LRESULT result = 0;
+        if (m_deviceList->HandleMessage(msg, wParam, lParam, result)) {
+          if (msg == kDeviceArrivedMessage && m_options.tracer)
+            for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages())
+              page->CommandChannel().SetReportTracer(m_options.tracer);
+          handled = true;
+          return result;
+        }
+      }
+      break;
+  }
+  return 0;
+}
+
+void CMainWnd::OnDestroy() {
+  if (m_destroyed) return;
+  m_destroyed = true;
+  WriteDiagnostics("main window leaving");
+  ShowWindow(false);
+  StopWorkers();
+  ContactAudioCompanion(true);
+  if (m_deviceList) m_deviceList->Shutdown();
+  m_tray.Delete();
+  if (m_options.quitOnDestroy) CMessageLoop::Instance().PostQuit(0);
+}
+
+}  // namespace app

@@ -1,0 +1,206 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DeviceListController.h"
+#include "app/MainWndPeers.h"
+#include "app/NotifyRouter.h"
+#include "device/DeviceScanner.h"
+#include "platform/qt/WorkerThread.h"
+#include "ui/TrayIcon.h"
+#include "ui/WindowImplBase.h"
+
+namespace device {
+class HidBackend;
+class HidReportTracer;
+}
+
+namespace app {
+
+class CLanguageManager;
+
+// Window messages the main window takes besides the device list's.
+inline constexpr platform::UINT WM_ACTIVATE = 0x0006;
+inline constexpr platform::UINT kCopyDataMessage = 0x004A;  // WM_COPYDATA
+inline constexpr platform::UINT WM_DISPLAYCHANGE = 0x007E;
+inline constexpr platform::UINT WM_KEYDOWN = 0x0100;
+inline constexpr platform::UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr platform::UINT WM_POWERBROADCAST = 0x0218;
+inline constexpr platform::UINT WM_MOUSEHOVER = 0x02A1;
+inline constexpr platform::UINT WM_MOUSELEAVE = 0x02A3;
+inline constexpr platform::WPARAM PBT_APMSUSPEND = 0x0004;
+inline constexpr platform::WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
+inline constexpr platform::UINT kTrayCallbackMessage = platform::WM_USER + 1;
+inline constexpr platform::UINT kDebugDpiMessage = platform::WM_USER + 200;
+inline constexpr platform::UINT kShowSettingProgressMessage = 0x0C00;
+inline constexpr platform::UINT kLanguageChangedMessage = 0x0C11;
+inline constexpr platform::UINT kOpenSettingsMessage = 0x0C15;
+inline constexpr platform::UINT kClearUpdateBadgeMessage = 0x0C16;
+inline constexpr platform::UINT kNothingMessage = 0x0D02;
+inline constexpr platform::UINT kUpdateLauncherMessage = 0x0D04;
+
+// What WM_COPYDATA's lParam points to while the handler runs.
+struct CopyDataRecord {
+  std::uintptr_t dwData = 0;
+  std::uint32_t cbData = 0;
+  const void* lpData = nullptr;
+};
+
+// Window timers; each is one-shot.
+inline constexpr std::uintptr_t kTimerScaleAndCompanion = 1011;
+inline constexpr std::uintptr_t kTimerTrayMenu = 1032;
+inline constexpr std::uintptr_t kTimerProfileSwitch = 1055;
+inline constexpr std::uintptr_t kTimerGameRestore = 1066;
+
+// The game event messages other programs send, by registered name.
+inline constexpr const char* kGameEventNames[] = {"Game_Start", "Game_End", "Game_Kill", "Game_Death"};
+
+// The program's window: title bar, device list, device pages and notices
+// from "XML_MAIN", the tray icon and its menu, the workers, and the messages
+// exchanged with other programs. Closing hides it to the tray; only the tray
+// menu's "exit" ends it. UI thread only, except where said.
+class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
+ public:
+  struct Options {
+    device::HidBackend* backend = nullptr;  // null: the default HID backend
+    IMainWndPeers* peers = nullptr;         // null: nobody to talk to
+    CLanguageManager* languages = nullptr;  // applies language changes
+    device::HidReportTracer* tracer = nullptr;  // sees every report of the pages' command channels
+    int discoveryIntervalMs = device::CDeviceScanner::kDefaultIntervalMs;
+    int gameRestoreMs = 5000;
+    int scaleTimerMs = 100;
+    int companionProbeMs = 1000;   // the audio companion watcher's period
+    int companionRetryMs = 500;    // its extra wait while the companion is absent
+    int workerStopMs = 1000;
+    DeviceListTiming deviceListTiming;
+    std::string dataRoot;          // where "XML/..." is found; empty: the program folder
+    // -1: ask the desktop; 0: no notification area; 1: assume one (tests).
+    int trayAvailable = -1;
+    // Ends the message loop when the window goes (tests without a loop say no).
+    bool quitOnDestroy = true;
+    // Runs on the UI thread once the first discovery pass is done.
+    std::function<void()> onFirstDiscovery;
+  };
+
+  // How a worker ended at shutdown.
+  struct WorkerStop {
+    std::string name;
+    bool stopped = false;  // within the limit
+  };
+
+  CMainWnd();
+  explicit CMainWnd(Options options);
+  ~CMainWnd() override;
+
+  // Operations other parts of the program call.
+  void SetLightControl(int state);
+  void SetActive(int state);
+  void SetPagesHidden(int hidden);
+  void CloseChildWindows() override;
+  void ApplyWindowScale();
+  void BringToFront() override;
+  void ShowTrayMenu();
+  // Hides to the tray (or minimises when the desktop has none).
+  void HideToTray();
+
+  // The synchronised lighting worker of a later part of the program; set
+  // before the window is created to have it run from the first layout.
+  void SetFirstDiscoveryCallback(std::function<void()> callback) { m_options.onFirstDiscovery = std::move(callback); }
+  void SetSyncLightingWorker(platform::CWorkerThread::Body body) { m_syncBody = std::move(body); }
+
+  int LightControl() const { return m_lightControl; }
+  int Dpi() const { return m_dpi; }
+  bool SystemAwake() const { return m_systemAwake; }
+  bool FirstDiscoveryDone() const { return m_firstDiscoveryDone; }
+  bool HasTray() const { return m_trayAvailable; }
+  CDeviceListController* DeviceList() { return m_deviceList.get(); }
+  CNotifyRouter& Router() { return m_router; }
+  bool WorkersRunning() const;
+  const std::vector<WorkerStop>& WorkerStops() const { return m_workerStops; }
+  const std::array<int32_t, 6>& MusicColourBlock() const { return m_musicColour; }
+
+  // IDeviceListHost
+  ui::CPaintManagerUI& PaintManager() override { return m_pm; }
+  ui::IDialogBuilderCallback* BuilderCallback() override { return this; }
+  platform::HWND MainWindowHandle() const override { return m_hWnd; }
+  void AbortEditing() override;
+
+  // The layout's element names the window builds itself: classes first, then
+  // composites from their layout files. Case is ignored; null for others.
+  ui::CControlUI* CreateControl(const std::string& className) override;
+
+  void Notify(ui::TNotifyUI& msg) override;
+
+ protected:
+  std::string GetWindowClassName() const override { return "MainWnd"; }
+  std::string GetSkinFile() override { return "XML_MAIN"; }
+  void InitWindow() override;
+  ui::LRESULT MessageHandler(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+  ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
+  void OnClick(ui::TNotifyUI& msg) override;
+
+ private:
+  class CScanReporter;
+  void RegisterRoutes();
+  void OnFirstLayout();
+  void HandleWindowTimer(std::uintptr_t id);
+  void OnTrayCallback(ui::LPARAM mouseMessage);
+  void OnMenuCommand(const std::string& item);
+  void ToggleLightControl();
+  void SetLightControlText();
+  void AnswerWorkTool();
+  void OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam);
+  void RestoreAfterGame();
+  void OnCopyData(ui::LPARAM lParam);
+  void ContactAudioCompanion(bool leaving);
+  void UpdateNoDeviceNotice();
+  void StartWorkers();
+  void StopWorkers();
+  void OnDestroy();
+  bool IsGameEvent(ui::UINT msg) const;
+
+  Options m_options;
+  CNotifyRouter m_router;
+  std::unique_ptr<CDeviceListController> m_deviceList;
+  std::unique_ptr<CScanReporter> m_scanReporter;
+  std::unique_ptr<device::CDeviceScanner> m_scanner;
+  platform::CWorkerThread m_audioWatcher{"audio companion watcher"};
+  platform::CWorkerThread m_syncWorker{"synchronised lighting"};
+  platform::CWorkerThread::Body m_syncBody;
+  std::vector<WorkerStop> m_workerStops;
+  ui::CTrayIcon m_tray;
+  bool m_trayAvailable = false;
+
+  // Title buttons, looked up when the window starts; a missing one stays null.
+  ui::CControlUI* m_closeBtn = nullptr;
+  ui::CControlUI* m_maxBtn = nullptr;
+  ui::CControlUI* m_restoreBtn = nullptr;
+  ui::CControlUI* m_minBtn = nullptr;
+  ui::CControlUI* m_skinBtn = nullptr;
+  ui::CControlUI* m_gameModeBtn = nullptr;
+  ui::CControlUI* m_cloudBtn = nullptr;
+  ui::CControlUI* m_smartEyesBtn = nullptr;
+  ui::CControlUI* m_setBtn = nullptr;
+
+  int m_lightControl = 1;
+  int m_dpi = 96;
+  bool m_displayChanged = false;
+  int m_activated = 0;
+  int m_hovered = 0;
+  bool m_firstShow = false;
+  bool m_systemAwake = true;
+  bool m_firstDiscoveryDone = false;
+  bool m_workersStarted = false;
+  bool m_destroyed = false;
+  IMainWndPeers::Peer m_audioCompanion = 0;
+  std::array<int32_t, 500> m_spectrum{};
+  std::array<int32_t, 6> m_musicColour{};
+  std::vector<ui::UINT> m_gameMessages;
+};
+
+}  // namespace app

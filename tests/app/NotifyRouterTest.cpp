@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/MainWnd.h"
+#include "app/NotifyRouter.h"
+
+namespace app {
+namespace {
+
+TEST(ControlNameSplit, PrefixIsEverythingUpToTheLastUnderscore) {
+  struct Case {
+    const char* name;
+    bool split;
+    const char* prefix;
+    int index;
+  } cases[] = {
+      {"DPI_slider_3", true, "DPI_slider_", 3},
+      {"key_12", true, "key_", 12},
+      {"key_", true, "key_", 0},          // nothing after the underscore reads as 0
+      {"key_x7", true, "key_", 0},        // non-digits read as 0
+      {"key_7x", true, "key_", 7},        // leading digits only
+      {"yorbe_DPI_edit_6", true, "yorbe_DPI_edit_", 6},
+      {"closebtn", false, "", 0},
+      {"", false, "", 0},
+      {"_5", true, "_", 5},
+      {"key_99999999999", true, "key_", 0x7FFFFFFF},  // saturates instead of overflowing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlNameSplit s = SplitControlName(c.name);
+    EXPECT_EQ(s.split, c.split);
+    EXPECT_EQ(s.prefix, c.prefix);
+    EXPECT_EQ(s.index, c.index);
+  }
+}
+
+// A router whose every route records what served it.
+class RecordingRouter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const RouteEntry& r : MainWindowRoutes()) {
+      ASSERT_TRUE(router.Register(r.type, r.stage, r.name, [this](const RouteCall& call) { calls.push_back(call); }))
+          << r.type << " " << r.name;
+    }
+  }
+  CNotifyRouter router;
+  std::vector<RouteCall> calls;
+};
+
+TEST_F(RecordingRouter, StagesAndCaseRulesPickTheRoute) {
+  struct Case {
+    const char* type;
+    const char* name;
+    RouteResult result;
+    RouteStage stage;
+    const char* route;
+    int index;
+    int argument;
+  } cases[] = {
+      {"click", "key_12", RouteResult::Served, RouteStage::Prefix, "key_", 12, 0},
+      {"click", "KEY_3", RouteResult::Served, RouteStage::Prefix, "key_", 3, 0},  // prefixes ignore case
+      {"click", "key_", RouteResult::Served, RouteStage::Prefix, "key_", 0, 0},
+      // Splits to "key_butt_", which is no prefix route: served by its whole name.
+      {"click", "key_butt_keysave", RouteResult::Served, RouteStage::Whole, "key_butt_keysave", 0, 0},
+      {"click", "closebtn", RouteResult::Served, RouteStage::Title, "closebtn", 0, 0},
+      {"click", "Device_Add_Btn", RouteResult::Served, RouteStage::Whole, "device_add_btn", 0, 0},
+      {"click", "profile_fun_spread_btn", RouteResult::Served, RouteStage::Whole, "profile_fun_spread_btn", 0, 0},
+      {"click", "Profile_Fun_Spread_Btn", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+      {"click", "macro_inset_moveupkey_btn", RouteResult::Served, RouteStage::Whole, "macro_inset_moveupkey_btn", 0, 1},
+      {"click", "DPI_color_option_4", RouteResult::Served, RouteStage::Prefix, "DPI_color_option_", 4, 0},
+      {"valuechanged", "DPI_slider_2", RouteResult::Served, RouteStage::Prefix, "DPI_slider_", 2, 0},
+      {"valuechanged", "B_light_slider", RouteResult::Served, RouteStage::Whole, "B_light_slider", 0, 8},
+      {"movevaluechanged", "yorbe_DPI_slider_4", RouteResult::Served, RouteStage::Prefix, "yorbe_DPI_slider_", 4, 0},
+      {"selectchanged", "Virtual7.1_Op_tab", RouteResult::Served, RouteStage::Whole, "Virtual7.1_Op_tab", 0, 8},
+      {"selectchanged", "device_select", RouteResult::Served, RouteStage::Whole, "device_select", 0, 0},
+      {"selectchanged", "synchro_device_select", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+      {"killfocus", "yorbe_DPI_edit_1", RouteResult::Served, RouteStage::Prefix, "yorbe_DPI_edit_", 1, 0},
+      {"killfocus", "DPI_edit_5", RouteResult::Served, RouteStage::Prefix, "DPI_edit_", 5, 0},
+      {"windowinit", "anything", RouteResult::Served, RouteStage::Type, "", 0, 0},
+      // Types compare exactly; a type without routes and the no-effect types do nothing.
+      {"Click", "closebtn", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+      {"itemclick", "device_select", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+      {"msenter", "key_1", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+      {"click_wpremove", "key_1", RouteResult::Swallowed, RouteStage::Whole, "", 0, 0},
+      {"click_wpedit", "closebtn", RouteResult::Swallowed, RouteStage::Whole, "", 0, 0},
+      {"click_wpadd", "closebtn", RouteResult::NoRoute, RouteStage::Whole, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.name);
+    calls.clear();
+    EXPECT_EQ(router.Route(c.type, c.name), c.result);
+    if (c.result != RouteResult::Served) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].route->stage, c.stage);
+    EXPECT_STREQ(calls[0].route->name, c.route);
+    EXPECT_EQ(calls[0].index, c.index);
+    EXPECT_EQ(calls[0].argument, c.argument);
+    EXPECT_EQ(calls[0].name, c.name);
+  }
+}
+
+TEST(NotifyRouter, RouteWithoutOperationDoesNothingAndTyposAreRefused) {
+  CNotifyRouter router;
+  EXPECT_EQ(router.Route("click", "device_add_btn"), RouteResult::Unregistered);
+  EXPECT_FALSE(router.Register("click", RouteStage::Whole, "device_add_buton", [](const RouteCall&) {}));
+  // The right name in the wrong stage or type is no route either.
+  EXPECT_FALSE(router.Register("click", RouteStage::Prefix, "device_add_btn", [](const RouteCall&) {}));
+  EXPECT_FALSE(router.Register("selectchanged", RouteStage::Whole, "device_add_btn", [](const RouteCall&) {}));
+  // Case-sensitive routes register only under their exact name.
+  EXPECT_FALSE(router.Register("click", RouteStage::Whole, "Profile_fun_spread_btn", [](const RouteCall&) {}));
+  int served = 0;
+  EXPECT_TRUE(router.Register("click", RouteStage::Whole, "DEVICE_ADD_BTN", [&](const RouteCall&) { ++served; }));
+  EXPECT_EQ(router.Route("click", "device_add_btn"), RouteResult::Served);
+  EXPECT_EQ(served, 1);
+}
+
+TEST(NotifyRouter, AnOperationCanStopRouting) {
+  CNotifyRouter router;
+  router.Register("click", RouteStage::Title, "closebtn",
+                  CNotifyRouter::Operation([](const RouteCall&) { return RouteResult::StopRouting; }));
+  EXPECT_EQ(router.Route("click", "CloseBtn"), RouteResult::StopRouting);
+}
+
+TEST(NotifyRouter, EveryTableRouteIsUniqueSoNoneHidesAnother) {
+  std::set<std::string> seen;
+  for (const RouteEntry& r : MainWindowRoutes()) {
+    std::string key = std::string(r.type) + " " + RouteStageName(r.stage) + " " + r.name;
+    if (!r.caseSensitive) std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+    EXPECT_TRUE(seen.insert(key).second) << key;
+  }
+}
+
+// What the main window serves today; every other route of the tables waits for
+// the part of the program that brings its operation, and is listed here.
+TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
+  CMainWnd wnd;
+  const std::set<std::string> served = {
+      "windowinit type ", "windowsize type ",
+      "click title closebtn", "click title nodevice_ok_btn", "click title errordevice_ok_btn",
+      "click title errordevice_connect_btn", "click title control_light_status", "click title minbtn",
+      "click title maxbtn", "click title restorebtn", "click title skinbtn",
+      "click whole device_select_prev", "click whole device_select_next",
+      "selectchanged whole device_select",
+      "selectchanged whole deng_Op_tab", "selectchanged whole key_Op_tab", "selectchanged whole macro_Op_tab",
+      "selectchanged whole system_Op_tab", "selectchanged whole cursor_Op_tab",
+      "selectchanged whole 6533_voice_Op_tab", "selectchanged whole magic_Op_tab",
+      "selectchanged whole Virtual7.1_Op_tab", "selectchanged whole otherset_Op_tab",
+  };
+  const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
+  EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());
+  for (const std::string& w : waiting) EXPECT_FALSE(served.count(w)) << w << " should be served";
+  std::cout << "Routes without an operation yet (" << waiting.size() << "):\n";
+  for (const std::string& w : waiting) std::cout << "  " << w << "\n";
+  // The settings window arrives later: its title button is among them.
+  EXPECT_NE(std::find(waiting.begin(), waiting.end(), "click title setbtn"), waiting.end());
+}
+
+}  // namespace
+}  // namespace app
