@@ -1,21 +1,14 @@
 #include <QApplication>
-#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "app/AppStartup.h"
 #include "cli/TraceFile.h"
 
 int main(int argc, char* argv[]) {
-  // Rendering to a file needs no display: without one, use Qt's offscreen platform.
-  bool rendering = false;
-  for (int i = 1; i < argc; ++i) rendering = rendering || std::strcmp(argv[i], "--screenshot") == 0;
-  if (rendering && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
+  // Options first: a wrong one is reported without needing a display.
   app::CStartupOptions options;
   std::string error;
   if (!app::ParseStartupOptions(argc, argv, options, error)) {
@@ -25,6 +18,11 @@ int main(int argc, char* argv[]) {
                  "                [--language N] [--layout FILE]\n");
     return 2;
   }
+  // Rendering to a file needs no display: without one, use Qt's offscreen platform.
+  if (!options.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
   CTraceFile trace;
   if (!options.traceFile.empty()) {
     if (!trace.Open(options.traceFile)) {

@@ -13,6 +13,7 @@
 #include "app/MainWnd.h"
 #include "app/MainWndPolicy.h"
 #include "app/RegisteredMessages.h"
+#include "device/DeviceCommands.h"
 #include "device/SupportedDevices.h"
 #include "device/hid/HidBackend.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -92,6 +93,14 @@ class FakePeers : public IMainWndPeers {
   std::vector<Copy> copyData;
 };
 
+// Counts the reports a trace file would get.
+class CountingTracer : public device::HidReportTracer {
+ public:
+  void OnReportWritten(const uint8_t*, size_t) override { ++written; }
+  void OnReportRead(const uint8_t*, size_t) override { ++read; }
+  std::atomic<int> written{0}, read{0};
+};
+
 // Runs the UI thread's events until the condition holds or the deadline passes.
 bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
   QElapsedTimer t;
@@ -119,6 +128,7 @@ class MainWindowLab : public ::testing::Test {
     CMainWnd::Options o;
     o.backend = lab.get();
     o.peers = &peers;
+    o.tracer = &tracer;
     o.discoveryIntervalMs = 20;
     o.gameRestoreMs = 30;
     o.scaleTimerMs = 5;
@@ -167,6 +177,7 @@ class MainWindowLab : public ::testing::Test {
 
   std::unique_ptr<sim::CLab> lab;
   FakePeers peers;
+  CountingTracer tracer;
   std::unique_ptr<CMainWnd> wnd;
 };
 
@@ -191,6 +202,11 @@ TEST_F(MainWindowLab, PluggingTheCableMouseShowsAndSelectsItsItem) {
   EXPECT_NE(wnd->DeviceList()->SelectedPage(), nullptr);
   EXPECT_EQ(wnd->DeviceList()->SelectedIndex(), 0);
   EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+  // The trace sees what the page says to the device.
+  const int before = tracer.written;
+  EXPECT_EQ(device::BeginConfig(wnd->DeviceList()->SelectedPage()->CommandChannel()), device::kResultOk);
+  EXPECT_GT(tracer.written, before);
+  EXPECT_GT(tracer.read, 0);
   // Unplugged again: the notice is back and nothing is selected.
   lab->Unplug(sim::LabDevice::Mouse);
   ASSERT_TRUE(RunUntil([&] { return !ItemVisible(0); }));

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppStartup.h"
+
+namespace app {
+namespace {
+
+bool Parse(std::vector<std::string> args, CStartupOptions& o, std::string& error) {
+  args.insert(args.begin(), "vorlanth");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return ParseStartupOptions(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    bool simulate;
+    const char* devices;
+    const char* trace;
+    const char* screenshot;
+  } cases[] = {
+      {{}, true, false, "", "", ""},
+      {{"--simulate"}, true, true, "", "", ""},
+      {{"--simulate=mouse,receiver:asleep"}, true, true, "mouse,receiver:asleep", "", ""},
+      {{"--simulate=mouse", "--trace", "t.txt", "--screenshot", "m.png"}, true, true, "mouse", "t.txt", "m.png"},
+      {{"--simulate="}, false, false, "", "", ""},
+      {{"--trace"}, false, false, "", "", ""},
+      {{"--screenshot"}, false, false, "", "", ""},
+      {{"--simulatex"}, false, false, "", "", ""},
+      {{"list"}, false, false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    CStartupOptions o;
+    std::string error;
+    ASSERT_EQ(Parse(c.args, o, error), c.ok);
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(o.simulate, c.simulate);
+    EXPECT_EQ(o.labDevices, c.devices);
+    EXPECT_EQ(o.traceFile, c.trace);
+    EXPECT_EQ(o.screenshot, c.screenshot);
+  }
+}
+
+}  // namespace
+}  // namespace app
