@@ -12,6 +12,7 @@
 #include "app/DeviceOptionUI.h"
 #include "app/LayoutWnd.h"
 #include "app/MainWnd.h"
+#include "app/MainWndPeerLink.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
@@ -19,9 +20,11 @@
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
+#include "platform/qt/PeerMessages.h"
 #include "platform/qt/PrivateFonts.h"
 #include "platform/qt/SettingsStore.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/qt/SleepWatcher.h"
 #include "ui/ControlFactory.h"
 #include "ui/HostWidget.h"
 #include "ui/PaintManagerUI.h"
@@ -206,9 +209,12 @@ int RunProgram(const CStartupOptions& options) {
   } else {
     // A picture is taken alone: it neither talks to nor answers other programs.
     const bool live = options.screenshot.empty();
+    platform::CPeerMessages peerSockets(platform::CPeerMessages::DefaultDirectory(kProductTitle));
+    CMainWndPeerLink peerLink(peerSockets);
     CMainWnd::Options mainOptions;
     mainOptions.languages = live ? &languages : nullptr;
     mainOptions.tracer = options.tracer;
+    mainOptions.peers = live ? &peerLink : nullptr;
     auto* wnd = new CMainWnd(mainOptions);
     if (!options.screenshot.empty()) {
       // The picture waits for the first discovery pass and for the found devices
@@ -246,7 +252,18 @@ int RunProgram(const CStartupOptions& options) {
     const ui::HWND hwnd = wnd->GetHWND();
     if (instance)
       instance->SetOnRaise([hwnd] { platform::CMessageLoop::Instance().Post(hwnd, InstanceMessage(), 0, 1); });
+    platform::CSleepWatcher sleepWatcher(hwnd);
+    if (live) {
+      // Messages other programs may send the window; without a peer folder it simply hears none.
+      if (peerSockets.Open(hwnd, "MainWnd", kProductTitle)) {
+        for (const char* name : {kUpdateStatusName, kLightControlRequestName, kWorkToolQueryName}) peerSockets.Listen(name);
+        for (const char* name : kGameEventNames) peerSockets.Listen(name);
+      }
+      sleepWatcher.Start();  // no system bus: no suspend notices, nothing else changes
+    }
     ui::CPaintManagerUI::MessageLoop();
+    sleepWatcher.Stop();
+    peerSockets.Close();
     delete wnd;
   }
   if (lab) device::SetDefaultHidBackend(nullptr);
