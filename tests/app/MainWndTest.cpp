@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "app/DeviceOptionUI.h"
 #include "app/MainWnd.h"
+#include "app/MainWndPeerLink.h"
 #include "app/MainWndPolicy.h"
 #include "app/RegisteredMessages.h"
 #include "device/DeviceCommands.h"
@@ -18,6 +20,7 @@
 #include "device/hid/HidBackend.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/MessageLoop.h"
+#include "platform/qt/PeerMessages.h"
 #include "sim/Lab.h"
 #include "ui/ControlUI.h"
 #include "ui/HostWidget.h"
@@ -122,12 +125,13 @@ class MainWindowLab : public ::testing::Test {
     RegisterInstanceMessage();
     RegisterProgramMessages();
   }
-  void SetUp() override {
+  void SetUp() override { MakeWindow(&peers); }
+  void MakeWindow(IMainWndPeers* windowPeers) {
     lab = std::make_unique<sim::CLab>();
     device::SetDefaultHidBackend(lab.get());
     CMainWnd::Options o;
     o.backend = lab.get();
-    o.peers = &peers;
+    o.peers = windowPeers;
     o.tracer = &tracer;
     o.discoveryIntervalMs = 20;
     o.gameRestoreMs = 30;
@@ -342,6 +346,83 @@ TEST_F(MainWindowLab, CopyDataIsCutToItsBuffer) {
   cds.lpData = other.data();
   wnd->SendMessage(kCopyDataMessage, 0, reinterpret_cast<platform::LPARAM>(&cds));
   EXPECT_EQ(wnd->MusicColourBlock()[0], 0x01020304);
+}
+
+// Another program on the same per-user peer sockets.
+class CPeerWindow : public platform::IMessageHandler {
+ public:
+  struct Received {
+    platform::UINT msg;
+    platform::WPARAM wParam;
+    platform::LPARAM lParam;
+    std::uintptr_t kind;
+    size_t size;
+  };
+  platform::LRESULT HandleMessage(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override {
+    Received r{msg, w, l, 0, 0};
+    if (msg == platform::WM_COPYDATA) {
+      const auto* cds = reinterpret_cast<const platform::COPYDATASTRUCT*>(l);
+      r.kind = cds->dwData;
+      r.size = cds->cbData;
+    }
+    seen.push_back(r);
+    return 1;
+  }
+  std::vector<Received> seen;
+};
+
+class MainWindowPeerSockets : public MainWindowLab {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    sockets = std::make_unique<platform::CPeerMessages>(dir.path().toStdString() + "/peers");
+    link = std::make_unique<CMainWndPeerLink>(*sockets);
+    MakeWindow(link.get());
+    toolSockets = std::make_unique<platform::CPeerMessages>(dir.path().toStdString() + "/peers");
+    toolWindow = CMessageLoop::Instance().RegisterWindow(&tool);
+    ASSERT_TRUE(toolSockets->Open(toolWindow, "", "WorkTool"));
+    broadcastId = toolSockets->Listen(kLightControlBroadcastName);
+  }
+  void TearDown() override {
+    MainWindowLab::TearDown();
+    toolSockets->Close();
+    sockets->Close();
+    CMessageLoop::Instance().UnregisterWindow(toolWindow);
+  }
+  void OpenWindowSockets() {
+    ASSERT_TRUE(sockets->Open(wnd->GetHWND(), "MainWnd", "main window under test"));
+    sockets->Listen(kWorkToolQueryName);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<platform::CPeerMessages> sockets, toolSockets;
+  std::unique_ptr<CMainWndPeerLink> link;
+  CPeerWindow tool;
+  platform::HWND toolWindow = 0;
+  platform::UINT broadcastId = 0;
+};
+
+TEST_F(MainWindowPeerSockets, BroadcastAndFactoryToolAnswerTravelBetweenEndpoints) {
+  Start();
+  OpenWindowSockets();
+  Click("control_light_status");
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& r : tool.seen)
+      if (r.msg == broadcastId && r.wParam == 1 && r.lParam == 0) return true;
+    return false;
+  }));
+  // The tool asks; the answer comes back as copy-data of kind 5.
+  toolSockets->Post(toolSockets->FindPeer("MainWnd", "main window under test"), kWorkToolQueryName, 0, 0);
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& r : tool.seen)
+      if (r.msg == platform::WM_COPYDATA) return true;
+    return false;
+  }));
+  for (const auto& r : tool.seen) {
+    if (r.msg != platform::WM_COPYDATA) continue;
+    EXPECT_EQ(r.kind, 5u);
+    EXPECT_EQ(r.size, kWorkToolRecordSize);
+  }
 }
 
 }  // namespace
