@@ -426,6 +426,11 @@ void CMainWnd::OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam) {
   pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
   if (page && wParam <= 2 && lParam >= 0 && lParam <= 0xFF) {
     LightInfo info = page->LightSettings();
+    if (m_gamePage != page) {
+      RestoreAfterGame();  // another device was showing a game: give it its lighting back
+      m_gamePage = page;
+      m_gameSaved = info;
+    }
     info.selectItem = static_cast<uint8_t>(lParam);
     page->SetLightSettings(info);
   }
@@ -433,9 +438,14 @@ void CMainWnd::OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam) {
 }
 
 void CMainWnd::RestoreAfterGame() {
-  pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
-  if (!page) return;
-  // The stored lighting comes back from the profile.
+  pages::CZenthariUSBDevice* page = m_gamePage;
+  m_gamePage = nullptr;
+  // Only a page that is still in the list; a page is never deleted while the window lives.
+  if (!page || !m_deviceList) return;
+  const auto all = m_deviceList->AllPages();
+  if (std::find(all.begin(), all.end(), page) == all.end()) return;
+  // The lighting from before the game, then the profile's own where the page keeps one.
+  page->SetLightSettings(m_gameSaved);
   page->LoadProfileFile();
   page->ApplyProfileToPage();
 }

@@ -10,6 +10,7 @@
 #include "app/DeviceListController.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
+#include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
@@ -18,6 +19,10 @@
 namespace device {
 class HidBackend;
 class HidReportTracer;
+}
+
+namespace pages {
+class CZenthariUSBDevice;
 }
 
 namespace app {
@@ -201,6 +206,9 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   std::array<int32_t, 500> m_spectrum{};
   std::array<int32_t, 6> m_musicColour{};
   std::vector<ui::UINT> m_gameMessages;
+  // The lighting a game event replaced, put back when the events stop.
+  pages::CZenthariUSBDevice* m_gamePage = nullptr;
+  LightInfo m_gameSaved{};
 };
 
 }  // namespace app

@@ -329,6 +329,8 @@ TEST_F(MainWindowLab, GameEventShowsItsModeUntilTheRestoreTimer) {
   // wParam outside 0..2 changes nothing.
   wnd->SendMessage(gameStart, 3, stored);
   EXPECT_EQ(page->LightSettings().selectItem, gameMode);
+  // Once the events stop, the device's own lighting comes back.
+  ASSERT_TRUE(RunUntil([&] { return page->LightSettings().selectItem == stored; }));
 }
 
 TEST_F(MainWindowLab, CopyDataIsCutToItsBuffer) {
