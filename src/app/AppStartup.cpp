@@ -215,6 +215,13 @@ int RunProgram(const CStartupOptions& options) {
     mainOptions.languages = live ? &languages : nullptr;
     mainOptions.tracer = options.tracer;
     mainOptions.peers = live ? &peerLink : nullptr;
+    // The watcher thread looks at the peer folder through an object of its own.
+    platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
+    if (live)
+      mainOptions.companionProbe = [&companionProbe] {
+        return companionProbe.FindPeer(std::string(kProductTitle) + "AudioRecord",
+                                       std::string(kProductTitle) + "AUDIORECORD") != 0;
+      };
     auto* wnd = new CMainWnd(mainOptions);
     if (!options.screenshot.empty()) {
       // The picture waits for the first discovery pass and for the found devices

@@ -263,14 +263,12 @@ void CMainWnd::StartWorkers() {
   m_scanner->Start();
 
   // The companion is a separate program; the watcher only notes whether it runs.
-  IMainWndPeers* peers = m_options.peers;
+  std::function<bool()> probeCompanion = m_options.companionProbe;
   const int probe = m_options.companionProbeMs, retry = m_options.companionRetryMs;
-  const std::string cls = std::string(kProductTitle) + "AudioRecord";
-  const std::string title = std::string(kProductTitle) + "AUDIORECORD";
-  m_audioWatcher.Start([peers, probe, retry, cls, title](const platform::CEventFd& stop) {
+  m_audioWatcher.Start([probeCompanion, probe, retry](const platform::CEventFd& stop) {
     WriteDiagnostics("audio companion watcher start");
     while (!stop.Wait(probe)) {
-      const bool present = peers && peers->FindPeer(cls, title) != 0;
+      const bool present = probeCompanion && probeCompanion();
       if (!present && stop.Wait(retry)) break;
     }
     WriteDiagnostics("audio companion watcher stop");

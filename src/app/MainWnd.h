@@ -81,6 +81,9 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
     int scaleTimerMs = 100;
     int companionProbeMs = 1000;   // the audio companion watcher's period
     int companionRetryMs = 500;    // its extra wait while the companion is absent
+    // Whether the audio companion runs; called on the watcher's own thread, so it
+    // must share nothing with the UI thread. Empty: the watcher only waits.
+    std::function<bool()> companionProbe;
     int workerStopMs = 1000;
     DeviceListTiming deviceListTiming;
     std::string dataRoot;          // where "XML/..." is found; empty: the program folder

@@ -138,6 +138,7 @@ class MainWindowLab : public ::testing::Test {
     o.scaleTimerMs = 5;
     o.companionProbeMs = 20;
     o.companionRetryMs = 10;
+    o.companionProbe = [this] { return ++companionProbes > 0; };
     o.trayAvailable = 1;
     o.quitOnDestroy = false;
     o.dataRoot = VORLANTH_SOURCE_DIR "/";
@@ -182,6 +183,7 @@ class MainWindowLab : public ::testing::Test {
   std::unique_ptr<sim::CLab> lab;
   FakePeers peers;
   CountingTracer tracer;
+  std::atomic<int> companionProbes{0};
   std::unique_ptr<CMainWnd> wnd;
 };
 
@@ -248,7 +250,7 @@ TEST_F(MainWindowLab, TrayExitStopsEveryWorkerInTime) {
   peers.companion = true;
   Start();
   lab->Plug(sim::LabDevice::Mouse);
-  ASSERT_TRUE(RunUntil([&] { return ItemVisible(0); }));
+  ASSERT_TRUE(RunUntil([&] { return ItemVisible(0) && companionProbes > 0; }));
   Exit();
   ASSERT_EQ(wnd->GetHWND(), 0u);
   EXPECT_FALSE(wnd->WorkersRunning());
