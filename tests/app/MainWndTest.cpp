@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -244,6 +246,30 @@ TEST_F(MainWindowLab, CloseHidesToTheTrayAndTheTrayOrASecondStartBringsItBack) {
   wnd->SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
   EXPECT_FALSE(Shown());
   EXPECT_NE(wnd->GetHWND(), 0u);
+}
+
+TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {
+  Start();
+  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kRightButtonUp);
+  ASSERT_TRUE(RunUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+  QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  std::vector<std::string> items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items.push_back(a->objectName().toStdString());
+  // The settings window is not written yet, so its item is not offered.
+  EXPECT_EQ(items, (std::vector<std::string>{"about_menu", "exit"}));
+  // A second right-click replaces the open menu instead of stacking another.
+  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kRightButtonUp);
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() && QApplication::activePopupWidget() != menu; }));
+  QMenu* second = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(second, nullptr);
+  QAction* exitItem = nullptr;
+  for (QAction* a : second->actions())
+    if (a->objectName() == "exit") exitItem = a;
+  ASSERT_NE(exitItem, nullptr);
+  exitItem->trigger();
+  ASSERT_TRUE(RunUntil([&] { return wnd->GetHWND() == 0; }));
+  for (const auto& s : wnd->WorkerStops()) EXPECT_TRUE(s.stopped) << s.name;
 }
 
 TEST_F(MainWindowLab, TrayExitStopsEveryWorkerInTime) {
