@@ -116,14 +116,17 @@ bool CZenthariUSBDevice::OpenNotificationListener(const std::string& path) {
   // A listener that ended by itself (device gone) is collected first.
   StopListenerThread();
   m_notifyChannel.SetOpen(false);
+  size_t length = 0;
   {
     std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
-    if (!m_notifyChannel.CableEndpoint().OpenPath(path, true, true, true, false)) return false;
+    device::HidEndpoint& ep = m_notifyChannel.CableEndpoint();
+    if (!ep.OpenPath(path, true, true, true, false)) return false;
+    length = ep.Caps().inputReportByteLength > 0 ? ep.Caps().inputReportByteLength : 64;
     m_notifyChannel.SetOpen(true);
   }
   m_listener.stop = false;
   m_listener.running = true;
-  m_listener.thread = std::thread([this] { ListenerLoop(); });
+  m_listener.thread = std::thread([this, length] { ListenerLoop(length); });
   return true;
 }
 
@@ -147,25 +150,29 @@ void CZenthariUSBDevice::StopListenerThread() {
   m_listener.running = false;
 }
 
-void CZenthariUSBDevice::ListenerLoop() {
+void CZenthariUSBDevice::ListenerLoop(size_t length) {
   device::HidEndpoint& ep = m_notifyChannel.CableEndpoint();
-  const size_t length = ep.Caps().inputReportByteLength > 0 ? ep.Caps().inputReportByteLength : 64;
   std::vector<uint8_t> report(length);
   platform::WriteDiagnostics("page notification listener started");
   while (!m_listener.stop) {
     size_t got = 0;
-    // A failed read: the endpoint was closed or the device went away.
+    // A failed read: the endpoint was closed or the device went away. The
+    // read itself runs unlocked, since closing is what releases it.
     if (!ep.ReadReport(report.data(), report.size(), &got, -1)) break;
-    if (m_listener.stop) break;
-    if (got == 0 || !ep.UnpackInputReport(report.data(), got)) continue;
-    const auto& elements = ep.Elements(device::HidReportType::Input);
-    if (elements.empty()) continue;
-    const device::HidDataElement& first = elements.front();
     uint16_t usage = 0;
-    if (first.isButtonData)
-      usage = first.usageList.empty() ? 0 : first.usageList.front();
-    else
-      usage = static_cast<uint16_t>(first.rawValue);
+    {
+      // Unpacking uses the endpoint's parsed descriptor, which a close frees.
+      std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
+      if (m_listener.stop) break;
+      if (got == 0 || !ep.UnpackInputReport(report.data(), got)) continue;
+      const auto& elements = ep.Elements(device::HidReportType::Input);
+      if (elements.empty()) continue;
+      const device::HidDataElement& first = elements.front();
+      if (first.isButtonData)
+        usage = first.usageList.empty() ? 0 : first.usageList.front();
+      else
+        usage = static_cast<uint16_t>(first.rawValue);
+    }
     OnNotificationUsage(usage);
   }
   m_listener.running = false;

@@ -82,6 +82,8 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
  public:
   // backend nullptr = the default HID backend (hidraw); the lab for tests and --simulate.
   explicit CZenthariUSBDevice(device::HidBackend* backend = nullptr);
+  // Stops both threads. A page kind that overrides what they call (light
+  // steps, OnNotificationUsage) stops them in its own destructor first.
   ~CZenthariUSBDevice() override;
 
   // Adds "ZenthariUSBDevice" to the control factory, so a page layout whose
@@ -284,7 +286,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
     std::atomic<bool> stop{false};
     std::atomic<bool> running{false};
   };
-  void ListenerLoop();
+  void ListenerLoop(size_t reportLength);
   void PreviewLoop();
   void StopListenerThread();
   bool PreviewMayRun() const;

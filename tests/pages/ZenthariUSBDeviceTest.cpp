@@ -406,7 +406,9 @@ TEST_F(PageListenerTest, UnpluggedDeviceThenCloseAndReopenOnItsReturn) {
 }
 
 TEST_F(PageListenerTest, DestroyingAListeningPageStopsItsThreads) {
-  auto other = std::make_unique<TestPage>(&lab);
+  // The base class itself: a page kind that overrides steps stops the threads
+  // in its own destructor, before its members go.
+  auto other = std::make_unique<CZenthariUSBDevice>(&lab);
   other->CommandChannel().SetOpen(true);
   other->StartLightPreview();
   ASSERT_TRUE(other->OpenNotificationListener(notifyPath));
