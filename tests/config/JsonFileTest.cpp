@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "TempDataFolder.h"
 
@@ -155,7 +154,15 @@ TEST(JsonFileRead, FolderFifoAndOversizedFileReadAsEmpty) {
 
 TEST(JsonFileNames, TimeStampHasSevenNumberFields) {
   const std::string stamp = MakeTimeStamp();
-  EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}_\d{2}_\d{2}_\d{2}_\d{2}_\d{2}_\d{3})"))) << stamp;
+  // Year, then six zero-padded fields of 2, 2, 2, 2, 2 and 3 digits.
+  const std::string shape = "dddd_dd_dd_dd_dd_dd_ddd";
+  ASSERT_EQ(stamp.size(), shape.size()) << stamp;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd')
+      EXPECT_TRUE(stamp[i] >= '0' && stamp[i] <= '9') << stamp;
+    else
+      EXPECT_EQ(stamp[i], '_') << stamp;
+  }
 }
 
 TEST(JsonFileNames, FileTitleOf) {

@@ -35,14 +35,17 @@ bool CMouseNotificationListener::Open(Listener& l, device::HidEndpoint& ep,
                                       std::recursive_mutex& lock, const std::string& path,
                                       bool cable) {
   Close(l, ep, lock);
+  size_t length;
   {
     std::lock_guard<std::recursive_mutex> g(lock);
     if (!ep.OpenPath(path, true, true, true, false)) return false;
     m_channel.SetOpen(true);
+    // Sized here: a close on another thread frees the endpoint's capabilities.
+    length = ep.Caps().inputReportByteLength > 3 ? ep.Caps().inputReportByteLength : 64;
   }
   l.stop = false;
   l.running = true;
-  l.thread = std::thread([this, &l, &ep, cable] { Run(l, ep, cable); });
+  l.thread = std::thread([this, &l, &ep, cable, length] { Run(l, ep, cable, length); });
   return true;
 }
 
@@ -58,8 +61,8 @@ void CMouseNotificationListener::Close(Listener& l, device::HidEndpoint& ep,
   if (!m_cable.running && !m_receiver.running) m_channel.SetOpen(false);
 }
 
-void CMouseNotificationListener::Run(Listener& l, device::HidEndpoint& ep, bool cable) {
-  const size_t length = ep.Caps().inputReportByteLength > 3 ? ep.Caps().inputReportByteLength : 64;
+void CMouseNotificationListener::Run(Listener& l, device::HidEndpoint& ep, bool cable,
+                                     size_t length) {
   std::vector<uint8_t> report(length);
   while (!l.stop) {
     size_t got = 0;

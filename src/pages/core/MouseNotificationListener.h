@@ -45,7 +45,7 @@ class CMouseNotificationListener {
   bool Open(Listener& l, device::HidEndpoint& ep, std::recursive_mutex& lock,
             const std::string& path, bool cable);
   void Close(Listener& l, device::HidEndpoint& ep, std::recursive_mutex& lock);
-  void Run(Listener& l, device::HidEndpoint& ep, bool cable);
+  void Run(Listener& l, device::HidEndpoint& ep, bool cable, size_t length);
 
   Handler m_handler;
   device::CDeviceCommandChannel m_channel;
