@@ -1,32 +1,17 @@
 // The device commands of vorlanthctl: one scan pass, the chosen device's
 // command channel opened by the connector, then one command sequence.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/HexText.h"
-#include "cli/TraceFile.h"
-#include "device/ChannelConnector.h"
-#include "device/DeviceCommandChannel.h"
+#include "cli/DeviceSession.h"
 #include "device/DeviceCommands.h"
-#include "device/DeviceScanner.h"
-#include "device/SupportedDevices.h"
-#include "sim/Lab.h"
-#include "sim/LabDeviceList.h"
 
 using namespace device;
 
 namespace {
-
-struct NamedDevice {
-  const char* name;
-  int row;
-};
-// The --device names, and the command row each stands for.
-const NamedDevice kDeviceNames[] = {
-    {"keyboard", 0}, {"mouse", 4}, {"receiver", 6}, {"pad", 8}, {"headset", 10}};
 
 const char* KindName(uint16_t kind) {
   switch (static_cast<DeviceKind>(kind)) {
@@ -39,30 +24,6 @@ const char* KindName(uint16_t kind) {
   }
   return "?";
 }
-
-// The scan only has to fill the device list; nobody waits on its reports.
-class QuietScanListener : public IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
-
-// Stands where the page and the main window will: the command line has no
-// battery display, no selector timers and no window to tell.
-class CommandLineHost : public IConnectorHost {
- public:
-  explicit CommandLineHost(int row) : m_row(row) {}
-  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return false; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return m_row; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-
- private:
-  int m_row;
-};
 
 int Fail(int result) {
   std::printf("result %d\n", result);
@@ -100,86 +61,6 @@ int InConfig(CDeviceCommandChannel& channel, Body body) {
   return r != kResultOk ? r : end;
 }
 
-class DeviceSession {
- public:
-  ~DeviceSession() {
-    m_channel.reset();
-    m_scanner.reset();
-    if (m_lab) SetDefaultHidBackend(nullptr);
-  }
-
-  bool Start(const DeviceOptions& options) {
-    if (options.simulate) {
-      // The lab saves its memory to the state file after every configuration
-      // sequence, so a demo keeps its settings between runs.
-      std::string error, stateError;
-      sim::LabStateResult state = sim::LabStateResult::Missing;
-      m_lab = sim::CreateLab(options.labDevices, options.labState, error, state, stateError);
-      if (!m_lab) {
-        std::fprintf(stderr, "vorlanthctl: %s\n", error.c_str());
-        return false;
-      }
-      if (state == sim::LabStateResult::Malformed || state == sim::LabStateResult::IoError) {
-        std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", options.labState.c_str(),
-                     stateError.c_str());
-        return false;
-      }
-      SetDefaultHidBackend(m_lab.get());
-    }
-    if (!options.traceFile.empty() && !m_trace.Open(options.traceFile)) {
-      std::fprintf(stderr, "vorlanthctl: cannot open trace file %s\n", options.traceFile.c_str());
-      return false;
-    }
-    m_list = MakeDeviceList();
-    m_scanner = std::make_unique<CDeviceScanner>(m_list, m_listener);
-    m_scanner->RunPass();
-    return true;
-  }
-
-  const std::vector<SupportedDeviceEntry>& List() const { return m_list; }
-
-  // Opens the named device's command channel, or the first connected one.
-  CDeviceCommandChannel* Open(const std::string& name) {
-    int row = -1;
-    if (!name.empty()) {
-      for (const NamedDevice& d : kDeviceNames)
-        if (name == d.name) row = d.row;
-      if (row < 0) {
-        std::fprintf(stderr, "vorlanthctl: unknown device %s\n", name.c_str());
-        return nullptr;
-      }
-      if (!m_list[row].connected) {
-        std::fprintf(stderr, "vorlanthctl: %s is not connected\n", name.c_str());
-        return nullptr;
-      }
-    } else {
-      for (size_t i = 0; i < m_list.size() && row < 0; ++i)
-        if (m_list[i].connected && m_list[i].Role() == EndpointRole::Command)
-          row = static_cast<int>(i);
-      if (row < 0) {
-        std::fprintf(stderr, "vorlanthctl: no device connected\n");
-        return nullptr;
-      }
-    }
-    m_channel = std::make_unique<CDeviceCommandChannel>();
-    m_channel->SetReportTracer(&m_trace);
-    CommandLineHost host(row);
-    if (!CChannelConnector().Connect(*m_channel, m_list[row], host)) {
-      std::fprintf(stderr, "vorlanthctl: cannot open %s\n", m_list[row].path.c_str());
-      return nullptr;
-    }
-    return m_channel.get();
-  }
-
- private:
-  std::unique_ptr<sim::CLab> m_lab;
-  CTraceFile m_trace;
-  QuietScanListener m_listener;
-  std::vector<SupportedDeviceEntry> m_list;
-  std::unique_ptr<CDeviceScanner> m_scanner;
-  std::unique_ptr<CDeviceCommandChannel> m_channel;
-};
-
 int ArgCount(const std::string& command, const std::vector<std::string>& args, size_t n) {
   if (args.size() == n) return 0;
   std::fprintf(stderr, "vorlanthctl: %s takes %zu argument%s\n", command.c_str(), n,
@@ -216,7 +97,7 @@ int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
     if (!Number(args[0], 56, count)) return 2;
   }
 
-  DeviceSession session;
+  CDeviceSession session;
   if (!session.Start(options)) return 1;
 
   if (command == "list") {
@@ -230,7 +111,17 @@ int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
     return 0;
   }
 
-  CDeviceCommandChannel* channel = session.Open(options.deviceName);
+  int row = session.FirstCommandRow();
+  std::string name = "no device";
+  if (!options.deviceName.empty()) {
+    row = CDeviceSession::RowOfName(options.deviceName);
+    name = options.deviceName;
+    if (row < 0) {
+      std::fprintf(stderr, "vorlanthctl: unknown device %s\n", name.c_str());
+      return 1;
+    }
+  }
+  CDeviceCommandChannel* channel = session.OpenRow(row, name);
   if (!channel) return 1;
 
   if (command == "link") {

@@ -1,23 +1,18 @@
 // vorlanthctl mouse: the mouse page's device work from the command line. It
 // runs the same object the page owns, so the frames are the page's.
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
 #include "cli/HexText.h"
-#include "cli/TraceFile.h"
+#include "cli/DeviceSession.h"
 #include "config/DataFolders.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
-#include "device/ChannelConnector.h"
 #include "device/DeviceCommandChannel.h"
-#include "device/DeviceScanner.h"
 #include "device/SupportedDevices.h"
 #include "pages/core/MouseDeviceCore.h"
-#include "sim/Lab.h"
-#include "sim/LabDeviceList.h"
 
 using namespace device;
 using namespace pages;
@@ -47,27 +42,6 @@ int Failed(const char* what, int result) {
   return 1;
 }
 
-class QuietScanListener : public IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
-
-class QuietConnectorHost : public IConnectorHost {
- public:
-  explicit QuietConnectorHost(int row) : m_row(row) {}
-  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return false; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return m_row; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-
- private:
-  int m_row;
-};
-
 // The page's messages, as lines.
 class PrintingHost : public IMouseDeviceHost {
  public:
@@ -77,66 +51,20 @@ class PrintingHost : public IMouseDeviceHost {
   }
 };
 
-// The lab (when simulating), the trace file, one scan pass and the mouse's
-// command channel.
-class MouseSession {
- public:
-  ~MouseSession() {
-    m_channel.reset();
-    if (!m_lab) return;
-    SetDefaultHidBackend(nullptr);
-    if (m_labState.empty()) return;
-    std::string error;
-    if (m_lab->SaveState(m_labState, &error) != sim::LabStateResult::Ok)
-      std::fprintf(stderr, "vorlanthctl: lab state not saved: %s\n", error.c_str());
-  }
-
-  CDeviceCommandChannel* Open(const DeviceOptions& options) {
-    if (options.simulate) {
-      std::string error;
-      m_lab = sim::CreateLab(options.labDevices, error);
-      if (!m_lab) return Fail(error);
-      if (!options.labState.empty()) {
-        const sim::LabStateResult r = m_lab->LoadState(options.labState, &error);
-        if (r == sim::LabStateResult::Malformed || r == sim::LabStateResult::IoError)
-          return Fail("lab state " + options.labState + ": " + error);
-        m_labState = options.labState;
-      }
-      SetDefaultHidBackend(m_lab.get());
-    }
-    if (!options.traceFile.empty() && !m_trace.Open(options.traceFile))
-      return Fail("cannot open trace file " + options.traceFile);
-    std::vector<SupportedDeviceEntry> list = MakeDeviceList();
-    QuietScanListener listener;
-    CDeviceScanner(list, listener).RunPass();
-
-    int row = -1;
-    if (options.deviceName == "mouse") row = kMouseRow;
-    else if (options.deviceName == "receiver") row = kReceiverRow;
-    else if (!options.deviceName.empty()) return Fail("the mouse is reached as mouse or receiver");
-    else row = list[kMouseRow].connected ? kMouseRow : kReceiverRow;
-    if (!list[static_cast<size_t>(row)].connected)
-      return Fail(std::string(row == kMouseRow ? "mouse" : "receiver") + " is not connected");
-
-    m_channel = std::make_unique<CDeviceCommandChannel>();
-    m_channel->SetReportTracer(&m_trace);
-    QuietConnectorHost host(row);
-    if (!CChannelConnector().Connect(*m_channel, list[static_cast<size_t>(row)], host))
-      return Fail("cannot open " + list[static_cast<size_t>(row)].path);
-    return m_channel.get();
-  }
-
- private:
-  CDeviceCommandChannel* Fail(const std::string& why) {
-    std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
+// The mouse's command channel: cable or receiver, as named, else whichever
+// is connected (the cable first).
+CDeviceCommandChannel* OpenMouse(CDeviceSession& session, const DeviceOptions& options) {
+  int row;
+  if (options.deviceName == "mouse" || options.deviceName == "receiver") {
+    row = CDeviceSession::RowOfName(options.deviceName);
+  } else if (!options.deviceName.empty()) {
+    std::fprintf(stderr, "vorlanthctl: the mouse is reached as mouse or receiver\n");
     return nullptr;
+  } else {
+    row = session.List()[kMouseRow].connected ? kMouseRow : kReceiverRow;
   }
-
-  std::unique_ptr<sim::CLab> m_lab;
-  std::string m_labState;
-  CTraceFile m_trace;
-  std::unique_ptr<CDeviceCommandChannel> m_channel;
-};
+  return session.OpenRow(row, row == kMouseRow ? "mouse" : "receiver");
+}
 
 void PrintRead(CMouseDeviceCore& core) {
   const auto& info = core.InfoBlock();
@@ -222,8 +150,8 @@ int RunMouseCommand(const DeviceOptions& options, const std::vector<std::string>
   const std::string profilePath = profiles.GetProfilePath(profiles.GetSelectedIndex());
   if (profilePath.empty()) return Refuse("no profile is selected");
 
-  MouseSession session;
-  CDeviceCommandChannel* channel = session.Open(options);
+  CDeviceSession session;
+  CDeviceCommandChannel* channel = session.Start(options) ? OpenMouse(session, options) : nullptr;
   if (!channel) return 1;
 
   CMouseProfiledata profile;

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommands.h"
+#include "cli/TraceFile.h"
+#include "device/DeviceCommandChannel.h"
+#include "device/DeviceScanner.h"
+#include "device/SupportedDevices.h"
+#include "sim/Lab.h"
+
+// What a device command of vorlanthctl runs in: the lab when simulating (its
+// memory kept in the state file), the trace file, one scan pass over the
+// device list, and the command channel of the chosen device.
+class CDeviceSession {
+ public:
+  ~CDeviceSession();
+
+  // False after printing why (bad lab list, unusable state file, trace file).
+  bool Start(const DeviceOptions& options);
+  const std::vector<device::SupportedDeviceEntry>& List() const { return m_list; }
+
+  // The device-list row a --device name stands for; -1 for an unknown name.
+  static int RowOfName(const std::string& name);
+  // The first connected command interface in catalogue order, or -1.
+  int FirstCommandRow() const;
+  // Opens the row's command channel through the connector, as the main
+  // window does; nullptr after printing why.
+  device::CDeviceCommandChannel* OpenRow(int row, const std::string& name);
+
+ private:
+  class QuietScanListener : public device::IDeviceScanListener {
+   public:
+    void OnDeviceArrived(int) override {}
+    void OnDeviceLost(int) override {}
+    void OnFirstScanDone() override {}
+  };
+
+  std::unique_ptr<sim::CLab> m_lab;
+  CTraceFile m_trace;
+  QuietScanListener m_listener;
+  std::vector<device::SupportedDeviceEntry> m_list;
+  std::unique_ptr<device::CDeviceScanner> m_scanner;
+  std::unique_ptr<device::CDeviceCommandChannel> m_channel;
+};
