@@ -7,40 +7,17 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "LabMouseOnCable.h"
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "config/MouseProfiledata.h"
-#include "device/ChannelConnector.h"
-#include "device/DeviceCommandChannel.h"
-#include "device/DeviceScanner.h"
-#include "device/SupportedDevices.h"
 #include "pages/core/MouseDeviceCore.h"
-#include "sim/Lab.h"
-#include "sim/LabDeviceList.h"
 
 using namespace device;
 
 namespace {
-
-class NoHost : public IConnectorHost {
- public:
-  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return false; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-};
-
-class NoListener : public IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
 
 // Begin, the record in two cable frames (56 + 31) and end: four exchanges
 // with 10 ms before the write and 10 ms before the read, plus 10 ms before end.
@@ -52,25 +29,12 @@ double FloorMs(const ChannelTiming& t) {
 // program does), 0 without the flush, to show what the disk adds.
 void BM_PanelSettingsWrite(benchmark::State& state) {
   jsonfile_testing::SetDurableWrites(state.range(0) != 0);
-  std::string error;
-  std::unique_ptr<sim::CLab> lab = sim::CreateLab("mouse", error);
-  if (!lab) {
-    state.SkipWithError(error.c_str());
+  LabMouseOnCable mouse;
+  if (!mouse.error().empty()) {
+    state.SkipWithError(mouse.error().c_str());
     return;
   }
-  std::vector<SupportedDeviceEntry> list = MakeDeviceList();
-  NoListener listener;
-  CDeviceScanner scanner(list, listener, lab.get());
-  scanner.RunPass();
-  const int row = FindCatalogueRow(VendorId, 0x226E, static_cast<uint16_t>(DeviceKind::Mouse),
-                                   static_cast<uint16_t>(EndpointRole::Command));
-  CDeviceCommandChannel channel(lab.get());
-  NoHost connectorHost;
-  if (row < 0 || !list[row].connected ||
-      !CChannelConnector().Connect(channel, list[row], connectorHost)) {
-    state.SkipWithError("lab mouse not reachable");
-    return;
-  }
+  CDeviceCommandChannel& channel = mouse.channel();
 
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("mouse_write_bench_" + std::to_string(::getpid()));

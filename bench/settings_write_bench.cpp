@@ -8,15 +8,9 @@
 #include <chrono>
 #include <numeric>
 #include <vector>
-#include <memory>
 
-#include "device/ChannelConnector.h"
-#include "device/DeviceCommandChannel.h"
+#include "LabMouseOnCable.h"
 #include "device/DeviceCommands.h"
-#include "device/DeviceScanner.h"
-#include "device/SupportedDevices.h"
-#include "sim/Lab.h"
-#include "sim/LabDeviceList.h"
 
 using namespace device;
 
@@ -26,38 +20,13 @@ namespace {
 // of 10 ms before the write and 10 ms before the read, plus 10 ms before end.
 constexpr double kFloorMs = 4 * (10 + 10) + 10;
 
-class NoHost : public IConnectorHost {
- public:
-  void SetDeviceEntry(const SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return false; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-};
-
-class NoListener : public IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
-
 void BM_SettingsWrite(benchmark::State& state) {
-  std::string error;
-  std::unique_ptr<sim::CLab> lab = sim::CreateLab("mouse", error);
-  std::vector<SupportedDeviceEntry> list = MakeDeviceList();
-  NoListener listener;
-  CDeviceScanner scanner(list, listener, lab.get());
-  scanner.RunPass();
-  const int row = FindCatalogueRow(VendorId, 0x226E, static_cast<uint16_t>(DeviceKind::Mouse),
-                                   static_cast<uint16_t>(EndpointRole::Command));
-  CDeviceCommandChannel channel(lab.get());
-  NoHost host;
-  if (row < 0 || !list[row].connected || !CChannelConnector().Connect(channel, list[row], host)) {
-    state.SkipWithError("lab mouse not reachable");
+  LabMouseOnCable mouse;
+  if (!mouse.error().empty()) {
+    state.SkipWithError(mouse.error().c_str());
     return;
   }
+  CDeviceCommandChannel& channel = mouse.channel();
   uint8_t settings[87] = {};
   for (int i = 0; i < 87; ++i) settings[i] = static_cast<uint8_t>(i);
 
