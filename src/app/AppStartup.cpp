@@ -85,6 +85,8 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         return false;
       }
       options.scale = static_cast<int>(n);
+    } else if (a == "--tray") {
+      options.tray = true;
     } else if (a == "--simulate") {
       options.simulate = true;
     } else if (a.rfind("--simulate=", 0) == 0) {
@@ -215,6 +217,7 @@ int RunProgram(const CStartupOptions& options) {
     mainOptions.languages = live ? &languages : nullptr;
     mainOptions.tracer = options.tracer;
     mainOptions.peers = live ? &peerLink : nullptr;
+    mainOptions.startHidden = live && options.tray;
     // The watcher thread looks at the peer folder through an object of its own.
     platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
     if (live)

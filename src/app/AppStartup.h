@@ -12,6 +12,7 @@ struct CStartupOptions {
   std::string screenshot;  // --screenshot PATH: render to a PNG and exit
   int scale = 96;          // --scale N: 48 to 192 in steps of 24
   int language = -1;       // --language N: index in "Language.config"; -1 = the stored choice
+  bool tray = false;       // --tray: start in the tray, the window hidden (autostart)
   bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
   std::string labDevices;  // the lab's devices; empty = the lab's default set
   std::string traceFile;   // --trace FILE: every report on a command interface

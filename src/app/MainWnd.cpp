@@ -547,7 +547,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     WriteDiagnostics("instance message " + std::to_string(wParam) + " " + std::to_string(lParam));
     if (wParam == 0 && lParam == 0 && !m_firstDiscoveryDone) {
       m_firstDiscoveryDone = true;
-      BringToFront();
+      if (m_options.startHidden)
+        HideToTray();
+      else
+        BringToFront();
       if (m_options.onFirstDiscovery) m_options.onFirstDiscovery();
     } else {
       BringToFront();

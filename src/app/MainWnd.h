@@ -93,6 +93,9 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
     bool quitOnDestroy = true;
     // Runs on the UI thread once the first discovery pass is done.
     std::function<void()> onFirstDiscovery;
+    // Started with the session (autostart): the first discovery pass leaves the
+    // window in the tray instead of bringing it to the front.
+    bool startHidden = false;
   };
 
   // How a worker ended at shutdown.

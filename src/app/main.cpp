@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
   if (!app::ParseStartupOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
     std::fprintf(stderr,
-                 "usage: vorlanth [--simulate[=DEVICES]] [--trace FILE] [--screenshot PATH] [--scale N]\n"
-                 "                [--language N] [--layout FILE]\n");
+                 "usage: vorlanth [--tray] [--simulate[=DEVICES]] [--trace FILE] [--screenshot PATH]\n"
+                 "                [--scale N] [--language N] [--layout FILE]\n");
     return 2;
   }
   // Rendering to a file needs no display: without one, use Qt's offscreen platform.

@@ -142,6 +142,7 @@ class MainWindowLab : public ::testing::Test {
     o.companionRetryMs = 10;
     o.companionProbe = [this] { return ++companionProbes > 0; };
     o.trayAvailable = 1;
+    o.startHidden = startHidden;
     o.quitOnDestroy = false;
     o.dataRoot = VORLANTH_SOURCE_DIR "/";
     o.deviceListTiming.linkDelayMs = 10;
@@ -186,6 +187,7 @@ class MainWindowLab : public ::testing::Test {
   FakePeers peers;
   CountingTracer tracer;
   std::atomic<int> companionProbes{0};
+  bool startHidden = false;
   std::unique_ptr<CMainWnd> wnd;
 };
 
@@ -246,6 +248,25 @@ TEST_F(MainWindowLab, CloseHidesToTheTrayAndTheTrayOrASecondStartBringsItBack) {
   wnd->SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
   EXPECT_FALSE(Shown());
   EXPECT_NE(wnd->GetHWND(), 0u);
+}
+
+TEST_F(MainWindowLab, StartedForTheTrayTheFirstPassLeavesItHiddenWithItsWorkRunning) {
+  wnd.reset();
+  startHidden = true;
+  MakeWindow(&peers);
+  lab->Plug(sim::LabDevice::Mouse);
+  Start();
+  EXPECT_FALSE(Shown());
+  EXPECT_TRUE(wnd->WorkersRunning());
+  // Devices are still found and selected while it waits in the tray.
+  ASSERT_TRUE(RunUntil([&] { return ItemVisible(0); }));
+  EXPECT_NE(wnd->DeviceList()->SelectedPage(), nullptr);
+  // Later passes do not pop it up either; the tray does.
+  lab->Unplug(sim::LabDevice::Mouse);
+  ASSERT_TRUE(RunUntil([&] { return !ItemVisible(0); }));
+  EXPECT_FALSE(Shown());
+  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  EXPECT_TRUE(Shown());
 }
 
 TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {

@@ -23,15 +23,18 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
     const char* devices;
     const char* trace;
     const char* screenshot;
+    bool tray = false;
   } cases[] = {
       {{}, true, false, "", "", ""},
       {{"--simulate"}, true, true, "", "", ""},
       {{"--simulate=mouse,receiver:asleep"}, true, true, "mouse,receiver:asleep", "", ""},
       {{"--simulate=mouse", "--trace", "t.txt", "--screenshot", "m.png"}, true, true, "mouse", "t.txt", "m.png"},
+      {{"--tray", "--simulate=mouse"}, true, true, "mouse", "", "", true},
       {{"--simulate="}, false, false, "", "", ""},
       {{"--trace"}, false, false, "", "", ""},
       {{"--screenshot"}, false, false, "", "", ""},
       {{"--simulatex"}, false, false, "", "", ""},
+      {{"--tray=yes"}, false, false, "", "", ""},
       {{"list"}, false, false, "", "", ""},
   };
   for (const Case& c : cases) {
@@ -49,6 +52,7 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
     EXPECT_EQ(o.labDevices, c.devices);
     EXPECT_EQ(o.traceFile, c.trace);
     EXPECT_EQ(o.screenshot, c.screenshot);
+    EXPECT_EQ(o.tray, c.tray);
   }
 }
 
