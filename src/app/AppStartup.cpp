@@ -256,7 +256,8 @@ int RunProgram(const CStartupOptions& options) {
       return 1;
     }
     wnd->CenterWindow();
-    wnd->ShowWindow(true);
+    // Started for the tray, it is never shown before the user asks for it.
+    if (!mainOptions.startHidden) wnd->ShowWindow(true);
     // The first layout starts the window's work and hides it until devices are known.
     wnd->GetPaintManager()->UpdateLayout();
     const ui::HWND hwnd = wnd->GetHWND();

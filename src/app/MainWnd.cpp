@@ -344,6 +344,8 @@ void CMainWnd::UpdateNoDeviceNotice() {
 }
 
 void CMainWnd::BringToFront() {
+  // Started for the tray: devices found by the first pass must not pop it up.
+  if (m_options.startHidden && !m_firstDiscoveryDone) return;
   UpdateNoDeviceNotice();
   SetPagesHidden(0);
   SendMessage(platform::WM_SYSCOMMAND, platform::SC_RESTORE, 0);

@@ -255,7 +255,22 @@ TEST_F(MainWindowLab, StartedForTheTrayTheFirstPassLeavesItHiddenWithItsWorkRunn
   startHidden = true;
   MakeWindow(&peers);
   lab->Plug(sim::LabDevice::Mouse);
-  Start();
+  // Counts every time the window appears, however briefly.
+  struct ShowCounter : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) ++shows;
+      return false;
+    }
+  } counter;
+  // Started as the program does for the tray: laid out, never shown.
+  wnd->Create(0, "main", ui::WS_POPUP, 0, 0, 0, 800, 572);
+  ASSERT_TRUE(wnd->IsLayoutBuilt()) << wnd->GetBuildError();
+  wnd->GetWidget()->installEventFilter(&counter);
+  wnd->GetPaintManager()->UpdateLayout();
+  ASSERT_TRUE(RunUntil([&] { return wnd->FirstDiscoveryDone(); }));
+  // The mouse arrived during the first pass without popping the window up.
+  EXPECT_EQ(counter.shows, 0);
   EXPECT_FALSE(Shown());
   EXPECT_TRUE(wnd->WorkersRunning());
   // Devices are still found and selected while it waits in the tray.
@@ -267,6 +282,8 @@ TEST_F(MainWindowLab, StartedForTheTrayTheFirstPassLeavesItHiddenWithItsWorkRunn
   EXPECT_FALSE(Shown());
   wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
   EXPECT_TRUE(Shown());
+  EXPECT_GT(counter.shows, 0);
+  wnd->GetWidget()->removeEventFilter(&counter);
 }
 
 TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {
