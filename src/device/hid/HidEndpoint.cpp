@@ -78,25 +78,15 @@ bool HidEndpoint::EnumerateInterfaces() {
   m_cursor = 0;
   std::vector<HidNodeInfo> nodes;
   if (!m_backend->ListNodes(nodes)) return false;
-  std::map<std::string, ParsedNode> parsed;
   for (const HidNodeInfo& node : nodes) {
-    // A scan enumerates ten times a second; parse a descriptor only when the
-    // node shows one it has not parsed before.
-    auto known = m_parsedNodes.find(node.node);
-    size_t collections = 0;
-    if (known != m_parsedNodes.end() && known->second.descriptor == node.reportDescriptor) {
-      collections = known->second.collections;
-    } else {
-      HidReportDescriptor descriptor;
-      if (!descriptor.Parse(node.reportDescriptor)) {
-        if (platform::DiagnosticsEnabled())
-          platform::WriteDiagnostics(node.node +
-                                     ": report descriptor skipped: " + descriptor.Error());
-        continue;
-      }
-      collections = descriptor.Collections().size();
+    HidReportDescriptor descriptor;
+    if (!descriptor.Parse(node.reportDescriptor)) {
+      if (platform::DiagnosticsEnabled())
+        platform::WriteDiagnostics(node.node +
+                                   ": report descriptor skipped: " + descriptor.Error());
+      continue;
     }
-    parsed[node.node] = ParsedNode{node.reportDescriptor, collections};
+    const size_t collections = descriptor.Collections().size();
     for (size_t i = 0; i < collections; ++i) {
       HidPathNumbers numbers;
       numbers.vendorId = node.vendorId;
@@ -106,7 +96,6 @@ bool HidEndpoint::EnumerateInterfaces() {
       m_paths.push_back(FormatHidPath(node.node, numbers));
     }
   }
-  m_parsedNodes = std::move(parsed);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
-#include <map>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -134,11 +133,6 @@ class HidEndpoint {
 
   std::vector<std::string> m_paths;
   size_t m_cursor = 0;
-  struct ParsedNode {
-    std::vector<uint8_t> descriptor;
-    size_t collections = 0;
-  };
-  std::map<std::string, ParsedNode> m_parsedNodes;  // by node, from the last enumeration
 
   bool m_readAccess = false;
   bool m_writeAccess = false;
