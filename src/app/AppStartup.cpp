@@ -17,6 +17,8 @@
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
+#include "pages/DeviceProfileUI.h"
+#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
@@ -52,6 +54,8 @@ void LocateResources() {
   ui::RegisterCustomControls();
   CDeviceOptionUI::RegisterControls();
   pages::CZenthariUSBDevice::RegisterControlClass();
+  pages::CZenthariMouseDevice::RegisterControlClass();
+  pages::CDeviceProfileUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }

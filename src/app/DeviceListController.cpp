@@ -102,8 +102,7 @@ void CDeviceListController::Shutdown() {
     pages::CZenthariUSBDevice* page = item ? item->Page() : nullptr;
     if (!page) continue;
     if (item->GetManager()) item->GetManager()->KillTimer(item);
-    page->CloseNotificationListener();
-    page->StopLightPreview();
+    page->StopPageThreads();
     m_connector.DeviceLost(page->CommandChannel());
     // Items and pages leave the tree in any order after this.
     page->SetEntryControl(nullptr);
@@ -202,6 +201,7 @@ bool CDeviceListController::CreateDeviceItem(size_t entryIndex, uint16_t role) {
   page->SetExtraLedIndex(pageRow.extraLedIndex);
   page->SetKindName(kindRow.kindName);
   page->SetPowerControl(power);
+  page->SetPowerDisplay(power);
   page->SetDeviceEntry(m_entries[entryIndex]);
   page->SetDeviceTypeCode(kindRow.typeCode);
   page->SetLightFileStem(pageRow.lightNamePrefix);
@@ -259,7 +259,7 @@ void CDeviceListController::OnDeviceArrived(size_t entryIndex) {
   if (!page && CreateDeviceItem(entryIndex, 0)) page = PageOfEntry(entryIndex);
   if (page) {
     if (entry.Role() == device::EndpointRole::Command) AttachCommand(entryIndex);
-    else page->OpenNotificationListener(entry.path);
+    else page->OpenNotificationListenerFor(entry);
   }
   m_host.BringToFront();
 }
@@ -316,10 +316,10 @@ void CDeviceListController::OnDeviceRemoved(size_t entryIndex) {
   pages::CZenthariUSBDevice* page = PageOfEntry(entryIndex);
   if (!page) return;
   if (entry.Role() == device::EndpointRole::Notification) {
-    page->CloseNotificationListener();
+    page->CloseNotificationListenerFor(entry);
     // The other link's notification interface may still be there.
     if (device::PartnerLinkActive(m_entries, entryIndex))
-      page->OpenNotificationListener(m_entries[entry.partnerIndex].path);
+      page->OpenNotificationListenerFor(m_entries[entry.partnerIndex]);
     return;
   }
   device::CDeviceCommandChannel& channel = page->CommandChannel();

@@ -13,12 +13,15 @@
 #include <thread>
 
 #include "app/AboutWnd.h"
+#include "app/ColorSelectWnd.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
+#include "pages/DeviceProfileUI.h"
+#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -74,9 +77,9 @@ const DirectClass kDirectClasses[] = {
     // selectable and connected, without the kind's own panels.
     {"ZenthariMousePadDevice", &Make<pages::CZenthariUSBDevice>},
     {"ZenthariHS6533Device", &Make<pages::CZenthariUSBDevice>},
-    {"ZenthariMouseDevice", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
     {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
-    {"DeviceProfile", nullptr},
+    {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
     {"LightControl", nullptr},
     {"MagicControl", nullptr},
     {"Voice6533Control", nullptr},
@@ -129,6 +132,9 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   // The first layout comes while the window is being created, before InitWindow.
   m_deviceList = std::make_unique<CDeviceListController>(*this, m_options.deviceListTiming);
   if (!m_options.dataRoot.empty()) m_deviceList->SetDataRoot(m_options.dataRoot);
+  m_performancePanel = std::make_unique<CPerformancePanel>(*m_deviceList, [this](uint32_t initial) {
+    return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial);
+  });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
   RegisterRoutes();
 }
@@ -144,6 +150,7 @@ CMainWnd::~CMainWnd() {
 void CMainWnd::RegisterRoutes() {
   using S = RouteStage;
   CNotifyRouter& r = m_router;
+  m_performancePanel->RegisterRoutes(r);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
@@ -337,6 +344,7 @@ void CMainWnd::SetPagesHidden(int hidden) {
 
 void CMainWnd::CloseChildWindows() {
   if (CAboutWnd::IsOpen()) CMessageLoop::Instance().Send(CAboutWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
+  if (CColorSelectWnd::IsOpen()) CMessageLoop::Instance().Send(CColorSelectWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
 }
 
 void CMainWnd::UpdateNoDeviceNotice() {

@@ -10,6 +10,7 @@
 #include "app/DeviceListController.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
+#include "app/PerformancePanel.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
 #include "platform/qt/WorkerThread.h"
@@ -178,6 +179,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   Options m_options;
   CNotifyRouter m_router;
   std::unique_ptr<CDeviceListController> m_deviceList;
+  std::unique_ptr<CPerformancePanel> m_performancePanel;
   std::unique_ptr<CScanReporter> m_scanReporter;
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};

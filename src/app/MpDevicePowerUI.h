@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "pages/PowerDisplay.h"
 #include "ui/HorizontalLayoutUI.h"
 
 namespace app {
 
 // Battery and charge display of one device, built from
 // "XML\CustomControlXML\MpDevicePower.xml".
-class CMpDevicePowerUI : public ui::CHorizontalLayoutUI {
+class CMpDevicePowerUI : public ui::CHorizontalLayoutUI, public pages::IPowerDisplay {
  public:
   static constexpr char kClassName[] = "MpDevicePower";
   static constexpr size_t kReportSize = 64;
@@ -28,7 +29,7 @@ class CMpDevicePowerUI : public ui::CHorizontalLayoutUI {
 
   // Shows a power report: byte 0 percentage, 1 charge state, 3 wireless flag
   // (mouse), 5 phone type (mouse pad). Shorter reports read as zero-padded.
-  void ShowPowerReport(const uint8_t* data, size_t length);
+  void ShowPowerReport(const uint8_t* data, size_t length) override;
   // The last report shown (zero-padded to 64 bytes).
   const std::array<uint8_t, kReportSize>& LastReport() const { return m_report; }
   bool HasReport() const { return m_hasReport; }

@@ -1,11 +1,14 @@
 #include "pages/ZenthariUSBDevice.h"
 
+#include "pages/DeviceProfileUI.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "config/DataFolders.h"
 #include "device/DeviceCommands.h"
+#include "pages/DeviceProfileUI.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ControlFactory.h"
 #include "ui/PaintManagerUI.h"
@@ -110,6 +113,19 @@ void CZenthariUSBDevice::SetHostLightControl(bool on) {
 }
 
 // --- Notification listener ---
+
+bool CZenthariUSBDevice::OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry) {
+  return OpenNotificationListener(entry.path);
+}
+
+void CZenthariUSBDevice::CloseNotificationListenerFor(const device::SupportedDeviceEntry&) {
+  CloseNotificationListener();
+}
+
+void CZenthariUSBDevice::StopPageThreads() {
+  CloseNotificationListener();
+  StopLightPreview();
+}
 
 bool CZenthariUSBDevice::OpenNotificationListener(const std::string& path) {
   if (m_notifyChannel.IsOpen() && m_listener.running) return true;
@@ -256,18 +272,10 @@ void CZenthariUSBDevice::PreviewLoop() {
     if (now >= nextStep) {
       StepForMode(mode, ElapsedMs(lastStep, now));
       lastStep = now;
-      int waitMs = light::StepIntervalTicks(speed);
-      const auto pm = static_cast<light::PreviewMode>(mode);
-      if (pm == light::PreviewMode::Steady || pm == light::PreviewMode::Dark) {
-        // Nothing moves until the settings change, which wakes us.
-        waitMs = m_pacing.idleRecheckMs;
-      } else if (mode == 5 || mode > 8 || mode < 0) {
-        std::lock_guard<std::recursive_mutex> g(m_lightLock);
-        std::lock_guard<std::recursive_mutex> c(m_customLock);
-        const int custom = m_engine.CustomWaitMs();
-        waitMs = custom < 0 ? m_pacing.idleRecheckMs : std::max(custom, 1);
-      }
-      nextStep = now + std::chrono::milliseconds(waitMs);
+      int waitMs = PreviewIntervalMs(mode, speed);
+      // Nothing moves until the settings change, which wakes us.
+      if (waitMs < 0) waitMs = m_pacing.idleRecheckMs;
+      nextStep = now + std::chrono::milliseconds(std::max(waitMs, 1));
     }
     if (perLed && now >= nextPass) {
       StepPerLedEffects(ElapsedMs(lastPass, now));
@@ -314,6 +322,17 @@ void CZenthariUSBDevice::StepForMode(int mode, int elapsedMs) {
       break;
     }
   }
+}
+
+int CZenthariUSBDevice::PreviewIntervalMs(int mode, int speed) {
+  const auto pm = static_cast<light::PreviewMode>(mode);
+  if (pm == light::PreviewMode::Steady || pm == light::PreviewMode::Dark) return -1;
+  if (mode == 5 || mode > 8 || mode < 0) {
+    std::lock_guard<std::recursive_mutex> g(m_lightLock);
+    std::lock_guard<std::recursive_mutex> c(m_customLock);
+    return m_engine.CustomWaitMs();
+  }
+  return light::StepIntervalTicks(speed);
 }
 
 void CZenthariUSBDevice::StepPerLedEffects(int elapsedMs) {
@@ -526,6 +545,32 @@ AudioLightInfo CZenthariUSBDevice::GetAudioLight(bool readColour) {
   AudioLightInfo info = m_audioLight;
   if (ReadAudioLightFromEditor(readColour, info)) m_audioLight = info;
   return m_audioLight;
+}
+
+// --- Profiles ---
+
+CDeviceProfileUI* CZenthariUSBDevice::ProfileControl() {
+  ui::CControlUI* c = FindSubControl("DeviceProfileItem");
+  return c ? static_cast<CDeviceProfileUI*>(c->GetInterface(CDeviceProfileUI::kClassName)) : nullptr;
+}
+
+void CZenthariUSBDevice::BindProfileList() {
+  CDeviceProfileUI* profiles = ProfileControl();
+  if (!profiles || m_kindName.empty()) return;
+  profiles->SetDeviceKind(m_deviceKind);
+  profiles->SetProfileFolders(DataFolder(), DefaultProfilePath());
+  profiles->LoadProfileList();
+  const std::string uuid = profiles->GetCurrentUuid();
+  if (!uuid.empty()) m_profileStem = uuid;
+}
+
+int CZenthariUSBDevice::SwitchToProfile(const std::string& uuid) {
+  if (uuid.empty()) return 0;
+  m_profileStem = uuid;
+  LoadProfileFile();
+  RepairMacroAssignments();
+  RefreshPage();
+  return SendProfileToDevice();
 }
 
 }  // namespace pages

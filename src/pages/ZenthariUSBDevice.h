@@ -27,6 +27,9 @@ class CDeviceKeyButtonUI;
 
 namespace pages {
 
+class CDeviceProfileUI;
+class IPowerDisplay;
+
 // What a page asks of its device-list entry control: the entry owns the
 // page's timers (1000 render, 1001 read all, 1002 read settings, 1003/1004,
 // 1005 battery, 1007 link check) and calls the page back when they fire.
@@ -104,6 +107,9 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   IDeviceEntryTimers* EntryControl() const { return m_entryTimers.load(); }
   void SetPowerControl(ui::CControlUI* power) { m_powerControl = power; }
   ui::CControlUI* PowerControl() const { return m_powerControl; }
+  // Where battery reads are shown (the same control, seen from this layer).
+  void SetPowerDisplay(IPowerDisplay* display) { m_powerDisplay = display; }
+  IPowerDisplay* PowerDisplay() const { return m_powerDisplay; }
 
   void SetDeviceEntry(const device::SupportedDeviceEntry& entry);
   const device::SupportedDeviceEntry& DeviceEntry() const { return m_entry; }
@@ -140,6 +146,13 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // Listening on the device's notification interface (role 255).
   bool OpenNotificationListener(const std::string& path);
   void CloseNotificationListener();
+  // The device list reports a notification interface found or lost through
+  // these; a kind that listens on cable and receiver tells them apart by the
+  // entry. The base listens on the one path.
+  virtual bool OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry);
+  virtual void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry);
+  // Closes every listener and stops the preview (the window is going).
+  virtual void StopPageThreads();
   bool NotificationListenerOpen() const { return m_notifyChannel.IsOpen() != 0; }
 
   // Light preview thread: runs while the command channel is open and the
@@ -152,6 +165,15 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // The command channel opened or closed, or the light pause word changed:
   // lets a waiting preview look again at once.
   void WakeLightPreview();
+
+  // The page's profile bar ("DeviceProfileItem"); null when the layout has none.
+  CDeviceProfileUI* ProfileControl();
+  // Binds the profile bar to the kind's data folder, loads its list and takes
+  // the selected profile's UUID as the profile stem.
+  void BindProfileList();
+  // The profile bar chose another profile: load it, show it and send it.
+  // Returns what SendProfileToDevice returned.
+  int SwitchToProfile(const std::string& uuid);
 
   device::CDeviceCommandChannel& CommandChannel() { return m_channel; }
   device::CDeviceCommandChannel& NotificationChannel() { return m_notifyChannel; }
@@ -224,12 +246,26 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   virtual void SelectKey(int index) { m_selectedKey = index; }
   virtual void FeedAudioLevels(const int32_t* /*levels*/, int /*count*/) {}
   virtual void FeedAudioSettings(const int32_t* /*values*/, int /*count*/) {}
+  // Writes what the loaded profile holds to the device (settings, keys,
+  // macros, as the kind stores them); 1 when everything was written.
+  virtual int SendProfileToDevice() { return 0; }
+  // The language changed: texts the page set itself are set again.
+  virtual void ReloadTexts() {}
+  // The main window is active or hovered (1) or neither (0).
+  virtual void SetActiveState(int state) { m_activeState = state; }
+  int ActiveState() const { return m_activeState; }
 
  protected:
   // Notifications from this page's own controls.
   virtual void OnPageNotify(ui::TNotifyUI& /*msg*/) {}
   // Preview modes 0, 6 and 7 belong to the page kinds; the base shows nothing new.
   virtual void KindLightStep(int /*mode*/) {}
+  // One whole-device step of a preview mode (the custom frame list gets the
+  // elapsed time); takes the locks. Kinds with their own effect table override.
+  virtual void StepForMode(int mode, int elapsedMs);
+  // Ms until the next step of a mode after one ran; -1 when nothing moves
+  // until the settings change (the preview then sleeps until woken).
+  virtual int PreviewIntervalMs(int mode, int speed);
   // Hands a notification usage to the page (listener thread). The base asks
   // the entry to re-read the settings on kUsageReadAgain.
   virtual void OnNotificationUsage(uint16_t usage);
@@ -244,9 +280,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   light::CLightEngine& Engine() { return m_engine; }
   std::recursive_mutex& LightLock() const { return m_lightLock; }
   std::recursive_mutex& CustomFrameLock() const { return m_customLock; }
-  // One whole-device step of a preview mode (the custom frame list gets the
-  // elapsed time), and one pass of the per-LED effects; both take the locks.
-  void StepForMode(int mode, int elapsedMs);
+  // One pass of the per-LED effects; takes the light lock.
   void StepPerLedEffects(int elapsedMs);
 
   // Command channel first, then the notification channel: every command goes
@@ -277,6 +311,8 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   device::SupportedDeviceEntry m_entry;
   platform::HWND m_mainWindow = 0;
   ui::CControlUI* m_powerControl = nullptr;
+  IPowerDisplay* m_powerDisplay = nullptr;
+  int m_activeState = 0;
   std::atomic<IDeviceEntryTimers*> m_entryTimers{nullptr};
   std::unique_ptr<CBasicProfiledata> m_profileData;
 
