@@ -11,7 +11,6 @@ class CZenthariUSBDevice;
 
 namespace app {
 
-class CDeviceListController;
 class CNotifyRouter;
 
 // The performance settings of the mouse (and, later, keyboard) pages: DPI
@@ -25,7 +24,10 @@ class CPerformancePanel {
   // Opens the colour picker on an initial 0xRRGGBB colour; the colour on OK.
   using ColourPicker = std::function<std::optional<uint32_t>(uint32_t initial)>;
 
-  CPerformancePanel(CDeviceListController& devices, ColourPicker pickColour);
+  // The page the user works on (the device list's selection); null for none.
+  using SelectedPage = std::function<pages::CZenthariUSBDevice*()>;
+
+  CPerformancePanel(SelectedPage selectedPage, ColourPicker pickColour);
 
   // Binds the panel's handlers to their routes.
   void RegisterRoutes(CNotifyRouter& router);
@@ -47,7 +49,7 @@ class CPerformancePanel {
   pages::CZenthariUSBDevice* Page() const;
   pages::CZenthariMouseDevice* MousePage() const;
 
-  CDeviceListController& m_devices;
+  SelectedPage m_selectedPage;
   ColourPicker m_pickColour;
 };
 

@@ -339,6 +339,12 @@ int CMouseDeviceCore::CommitSystemSettings(const MouseSystemSettings& settings) 
   return SaveAndWriteSettings();
 }
 
+bool CMouseDeviceCore::SaveSystemSettings(const MouseSystemSettings& settings) {
+  m_settings = settings;
+  m_profile.SetMouseSystemSettings(settings);
+  return m_profile.SaveDocument();
+}
+
 int CMouseDeviceCore::CommitDpiSlider(int stage, int position) {
   std::vector<DpiStage> stages = m_profile.GetDpiStages();
   if (!StoreSliderPosition(stages, stage, position, Sensor().id)) return kResultClosedOrReadFailed;
@@ -351,6 +357,7 @@ int CMouseDeviceCore::CommitDpiStages(const std::vector<DpiStage>& stages, int c
   m_stages = stages;
   m_profile.SetDpiStages(stages);
   m_profile.SetActiveStage(currentStage);
+  m_currentStage = currentStage;
   return SaveAndWriteSettings();
 }
 

@@ -85,6 +85,11 @@ class CMouseDeviceCore {
 
   // --- what the settings panel does: store, save, write -------------------
   int CommitSystemSettings(const MouseSystemSettings& settings);
+  // Host-side values (pointer, scrolling, double click): stored and saved,
+  // never sent to the mouse. True when the file was written.
+  bool SaveSystemSettings(const MouseSystemSettings& settings);
+  // The stage the page shows as current (the panel's choice, or the mouse's).
+  void SetCurrentStage(int stage) { m_currentStage = stage; }
   // Writes a slider position into stage n as the sensor stores it.
   int CommitDpiSlider(int stage, int position);
   int CommitDpiStages(const std::vector<DpiStage>& stages, int currentStage);
