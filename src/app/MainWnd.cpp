@@ -1,6 +1,7 @@
 #include "app/MainWnd.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
+#include "app/MsgWnd.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
@@ -28,6 +30,7 @@
 #include "platform/qt/MessageLoop.h"
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
+#include "ui/FileDialog.h"
 #include "ui/HostWidget.h"
 #include "ui/MenuWnd.h"
 #include "ui/PaintManagerUI.h"
@@ -106,6 +109,36 @@ class CMainPage : public ui::INotifyUI {
 };
 CMainPage g_mainPage;
 
+// The desktop tells the host widget about activation and the pointer coming
+// and going; the window follows them through its activation messages.
+class CHostEventsToMessages : public QObject {
+ public:
+  explicit CHostEventsToMessages(ui::CWindowWnd& wnd) : m_wnd(wnd) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!m_wnd.GetHWND()) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        m_wnd.SendMessage(WM_ACTIVATE, 1, 0);
+        break;
+      case QEvent::WindowDeactivate:
+        m_wnd.SendMessage(WM_ACTIVATE, 0, 0);
+        break;
+      case QEvent::Enter:
+        m_wnd.SendMessage(WM_MOUSEHOVER, 0, 0);
+        break;
+      case QEvent::Leave:
+        m_wnd.SendMessage(WM_MOUSELEAVE, 0, 0);
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ui::CWindowWnd& m_wnd;
+};
+
 }  // namespace
 
 // Hands the scanner's reports to the UI thread: arrival and loss are sent and
@@ -135,6 +168,18 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   m_performancePanel = std::make_unique<CPerformancePanel>(*m_deviceList, [this](uint32_t initial) {
     return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial);
   });
+  CProfileFlows::Hooks profileHooks;
+  profileHooks.messageBox = [this](const std::string& key, int buttons) {
+    return ShowMessageBox(m_hWnd, "", key, m_dpi, true, buttons);
+  };
+  profileHooks.openFile = [this](const std::string& filter) { return ui::ShowOpenFileDialog(m_hWnd, filter); };
+  profileHooks.saveFile = [this](const std::string& filter) {
+    return ui::ShowSaveFileDialog(m_hWnd, filter, "json");
+  };
+  profileHooks.startSwitchTimer = [this] {
+    CMessageLoop::Instance().SetTimer(m_hWnd, kTimerProfileSwitch, static_cast<unsigned>(m_options.profileSwitchMs));
+  };
+  m_profileFlows = std::make_unique<CProfileFlows>(*m_deviceList, std::move(profileHooks));
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
   RegisterRoutes();
 }
@@ -151,6 +196,7 @@ void CMainWnd::RegisterRoutes() {
   using S = RouteStage;
   CNotifyRouter& r = m_router;
   m_performancePanel->RegisterRoutes(r);
+  m_profileFlows->RegisterRoutes(r);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
@@ -246,7 +292,11 @@ void CMainWnd::InitWindow() {
   m_trayAvailable = trayWanted;
   if (m_options.trayAvailable < 0 && trayWanted)
     m_trayAvailable = m_tray.Create(m_hWnd, kTrayCallbackMessage, kProductTitle, "common/logo.svg");
-  if (GetWidget()) GetWidget()->setWindowTitle(kProductTitle);
+  if (ui::CHostWidget* w = GetWidget()) {
+    w->setWindowTitle(kProductTitle);
+    m_hostEvents = std::make_unique<CHostEventsToMessages>(*this);
+    w->installEventFilter(m_hostEvents.get());
+  }
 }
 
 void CMainWnd::OnFirstLayout() {
@@ -332,8 +382,9 @@ void CMainWnd::SetLightControl(int state) {
 }
 
 void CMainWnd::SetActive(int state) {
-  // Pages take the activation state with the page kinds that use it.
-  (void)state;
+  if (!m_deviceList) return;
+  for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->MousePadPages(), &m_deviceList->KeyboardPages()})
+    for (pages::CZenthariUSBDevice* page : *list) page->SetActiveState(state);
 }
 
 void CMainWnd::SetPagesHidden(int hidden) {
@@ -524,6 +575,9 @@ void CMainWnd::HandleWindowTimer(std::uintptr_t id) {
     case kTimerGameRestore:
       RestoreAfterGame();
       break;
+    case kTimerProfileSwitch:
+      m_profileFlows->OnProfileSwitchTimer();
+      break;
     default:
       break;
   }
@@ -549,8 +603,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     m_activated = m_hovered = wParam != 0 ? 1 : 0;
     SetActive(m_hovered);
   } else if (msg == WM_MOUSELEAVE) {
+    WriteDiagnostics("mouse left the window");
     if (!m_activated) SetActive(m_hovered = 0);
   } else if (msg == WM_MOUSEHOVER) {
+    WriteDiagnostics("mouse over the window");
     if (!m_activated) SetActive(m_hovered = 1);
   }
   if (msg == InstanceMessage() && msg != 0) {
@@ -625,6 +681,9 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
       break;
     case kLanguageChangedMessage:
       if (m_options.languages) m_options.languages->ApplyLanguage(static_cast<int>(wParam));
+      if (m_deviceList)
+        for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
+          for (pages::CZenthariUSBDevice* page : *list) page->ReloadTexts();
       break;
     default:
       if (m_deviceList) {
@@ -646,6 +705,8 @@ void CMainWnd::OnDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
   WriteDiagnostics("main window leaving");
+  // Hiding and tearing down raise deactivation and leave events: not for the pages any more.
+  if (GetWidget() && m_hostEvents) GetWidget()->removeEventFilter(m_hostEvents.get());
   ShowWindow(false);
   StopWorkers();
   ContactAudioCompanion(true);

@@ -11,11 +11,14 @@
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/PerformancePanel.h"
+#include "app/ProfileFlows.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowImplBase.h"
+
+class QObject;
 
 namespace device {
 class HidBackend;
@@ -79,6 +82,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
     device::HidReportTracer* tracer = nullptr;  // sees every report of the pages' command channels
     int discoveryIntervalMs = device::CDeviceScanner::kDefaultIntervalMs;
     int gameRestoreMs = 5000;
+    int profileSwitchMs = 400;  // from a choice in the profile combo to the switch
     int scaleTimerMs = 100;
     int companionProbeMs = 1000;   // the audio companion watcher's period
     int companionRetryMs = 500;    // its extra wait while the companion is absent
@@ -180,6 +184,10 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   CNotifyRouter m_router;
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<CPerformancePanel> m_performancePanel;
+  std::unique_ptr<CProfileFlows> m_profileFlows;
+  // Turns the host widget's activation and pointer enter/leave into the
+  // window messages the activation state follows.
+  std::unique_ptr<QObject> m_hostEvents;
   std::unique_ptr<CScanReporter> m_scanReporter;
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};

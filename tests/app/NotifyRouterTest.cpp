@@ -153,6 +153,10 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "selectchanged whole system_Op_tab", "selectchanged whole cursor_Op_tab",
       "selectchanged whole 6533_voice_Op_tab", "selectchanged whole magic_Op_tab",
       "selectchanged whole Virtual7.1_Op_tab", "selectchanged whole otherset_Op_tab",
+      "click whole device_add_btn", "click whole device_copy_btn", "click whole device_sub_btn",
+      "click whole device_import_btn", "click whole device_export_btn", "click whole device_reset_btn",
+      "click whole device_profile_edit_save_btn", "click whole profile_fun_spread_btn",
+      "itemselect whole device_profile_combo",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());
