@@ -18,7 +18,6 @@
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
 #include "pages/DeviceProfileUI.h"
-#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
@@ -54,7 +53,6 @@ void LocateResources() {
   ui::RegisterCustomControls();
   CDeviceOptionUI::RegisterControls();
   pages::CZenthariUSBDevice::RegisterControlClass();
-  pages::CZenthariMouseDevice::RegisterControlClass();
   pages::CDeviceProfileUI::RegisterControlClass();
 }
 

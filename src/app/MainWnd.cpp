@@ -20,10 +20,9 @@
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
 #include "app/ProductInfo.h"
+#include "app/ProgramControls.h"
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
-#include "pages/DeviceProfileUI.h"
-#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -34,13 +33,6 @@
 #include "ui/HostWidget.h"
 #include "ui/MenuWnd.h"
 #include "ui/PaintManagerUI.h"
-#include "ui/custom/AudioRecordUI.h"
-#include "ui/custom/CircleProgressUI.h"
-#include "ui/custom/DeviceKeyButtonUI.h"
-#include "ui/custom/HandImgButtonUI.h"
-#include "ui/custom/HandImgSelectButtonUI.h"
-#include "ui/custom/RedioMacroButtonUI.h"
-#include "ui/custom/SelectPanelUI.h"
 
 namespace app {
 
@@ -48,59 +40,6 @@ using platform::CMessageLoop;
 using platform::WriteDiagnostics;
 
 namespace {
-
-bool SameNoCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-template <typename T>
-ui::CControlUI* Make() {
-  return new T();
-}
-
-struct DirectClass {
-  const char* name;
-  ui::CControlUI* (*make)();  // null: the class arrives with a later part of the program
-};
-
-// Element names the window creates itself, tested in this order.
-const DirectClass kDirectClasses[] = {
-    {"CircleProgress", &Make<ui::CCircleProgressUI>},
-    {"SelectPanel", &Make<ui::CSelectPanelUI>},
-    {"DeviceKeyButton", &Make<ui::CDeviceKeyButtonUI>},
-    {"HandImgButton", &Make<ui::CHandImgButtonUI>},
-    {"AudioRecord", &Make<ui::CAudioRecordUI>},
-    {"HandImgSelectButton", &Make<ui::CHandImgSelectButtonUI>},
-    {"RedioMacroButton", &Make<ui::CRedioMacroButtonUI>},
-    {"ComboEditContainerElement", nullptr},
-    // Until each page kind is written, its device gets the base page: listed,
-    // selectable and connected, without the kind's own panels.
-    {"ZenthariMousePadDevice", &Make<pages::CZenthariUSBDevice>},
-    {"ZenthariHS6533Device", &Make<pages::CZenthariUSBDevice>},
-    {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
-    {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
-    {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
-    {"LightControl", nullptr},
-    {"MagicControl", nullptr},
-    {"Voice6533Control", nullptr},
-    {"KeySetControl", nullptr},
-    {"ShootControl", nullptr},
-};
-
-// Composite elements, each the root of its own layout file.
-const std::pair<const char*, const char*> kCompositeLayouts[] = {
-    {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
-    {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
-    {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
-    {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
-    {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},
-    {"MacroSetControlUI", "XML/CustomControlXML/MacroControl.xml"},
-    {"ShootKeySetControlUI", "XML/CustomControlXML/ShootControl.xml"},
-    {"VirtualSetControlUI", "XML/CustomControlXML/VirtualSet.xml"},
-};
 
 // Notifications of controls tagged "mainpage" end here.
 class CMainPage : public ui::INotifyUI {
@@ -165,9 +104,9 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   // The first layout comes while the window is being created, before InitWindow.
   m_deviceList = std::make_unique<CDeviceListController>(*this, m_options.deviceListTiming);
   if (!m_options.dataRoot.empty()) m_deviceList->SetDataRoot(m_options.dataRoot);
-  m_performancePanel = std::make_unique<CPerformancePanel>(*m_deviceList, [this](uint32_t initial) {
-    return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial);
-  });
+  m_performancePanel = std::make_unique<CPerformancePanel>(
+      [this] { return m_deviceList->SelectedPage(); },
+      [this](uint32_t initial) { return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial); });
   CProfileFlows::Hooks profileHooks;
   profileHooks.messageBox = [this](const std::string& key, int buttons) {
     return ShowMessageBox(m_hWnd, "", key, m_dpi, true, buttons);
@@ -263,15 +202,7 @@ void CMainWnd::OnClick(ui::TNotifyUI&) {}
 // ---------------------------------------------------------------- controls
 
 ui::CControlUI* CMainWnd::CreateControl(const std::string& className) {
-  for (const DirectClass& c : kDirectClasses)
-    if (SameNoCase(className, c.name)) return c.make ? c.make() : nullptr;
-  for (const auto& [name, file] : kCompositeLayouts) {
-    if (!SameNoCase(className, name)) continue;
-    const std::string root = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetInstancePath() : m_options.dataRoot;
-    ui::CDialogBuilder builder;
-    return builder.Create(root + file, nullptr, &m_pm, nullptr);
-  }
-  return nullptr;
+  return CreateProgramControl(className, m_pm, m_options.dataRoot);
 }
 
 // ---------------------------------------------------------------- start

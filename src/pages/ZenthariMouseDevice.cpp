@@ -227,7 +227,8 @@ std::array<uint32_t, 4> CZenthariMouseDevice::LightSettingsWords() const {
 void CZenthariMouseDevice::ReadDeviceAll() {
   BindProfileList();
   BuildProfilePaths();
-  if (m_core->ReadInfoAndKeys() != device::kResultOk) return;
+  m_lastReadResult = m_core->ReadInfoAndKeys();
+  if (m_lastReadResult != device::kResultOk) return;
   LoadProfileFile();
   ReadMouseSettingsIntoPage();
   RefreshPage();
@@ -301,6 +302,10 @@ void CZenthariMouseDevice::CloseNotificationListenerFor(const device::SupportedD
     m_listener->CloseReceiver();
   else
     m_listener->CloseCable();
+}
+
+bool CZenthariMouseDevice::NotificationListenerOpen() const {
+  return m_listener->CableOpen() || m_listener->ReceiverOpen();
 }
 
 void CZenthariMouseDevice::StopPageThreads() {

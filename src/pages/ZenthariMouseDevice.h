@@ -74,6 +74,8 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   bool OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry) override;
   void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry) override;
   void StopPageThreads() override;
+  // Either link's listener.
+  bool NotificationListenerOpen() const override;
   // The base's LED buttons, and the logo with the extra LED's colour.
   void RenderLightFrame() override;
 
@@ -111,6 +113,8 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   void RebuildKeyInfoList();
   const std::vector<DpiStage>& DpiStages() const { return m_core->DpiStages(); }
   const MouseSystemSettings& SystemSettings() const { return m_core->SystemSettings(); }
+  // What the last full read's information block and key table sequence returned.
+  int LastReadResult() const { return m_lastReadResult; }
 
   // --- IMouseDeviceHost ---
   void SendMainMessage(uint32_t message, intptr_t wParam) override;
@@ -148,6 +152,7 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   ui::CControlUI* m_shootEditor = nullptr;
   ui::CLabelUI* m_tipLabel = nullptr;
   int m_sliderMax = -1;
+  int m_lastReadResult = 0;
   int m_runningPauseMs = 300;  // written and read on the preview thread only
   std::unique_ptr<CUiRelay> m_relay;
 };

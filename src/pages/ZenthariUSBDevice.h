@@ -153,7 +153,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   virtual void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry);
   // Closes every listener and stops the preview (the window is going).
   virtual void StopPageThreads();
-  bool NotificationListenerOpen() const { return m_notifyChannel.IsOpen() != 0; }
+  virtual bool NotificationListenerOpen() const { return m_notifyChannel.IsOpen() != 0; }
 
   // Light preview thread: runs while the command channel is open and the
   // window shows the page; stopping waits for it to end.

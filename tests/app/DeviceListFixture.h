@@ -21,11 +21,10 @@
 #include "app/DeviceListController.h"
 #include "app/DeviceOptionUI.h"
 #include "app/MpDevicePowerUI.h"
-#include "config/MouseProfiledata.h"
 #include "device/DeviceScanner.h"
+#include "config/DataFolders.h"
+#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
-#include "pages/core/IMouseDeviceHost.h"
-#include "pages/core/MouseDeviceCore.h"
 #include "platform/qt/MessageLoop.h"
 #include "sim/Lab.h"
 #include "ui/ContainerUI.h"
@@ -43,46 +42,28 @@ inline device::ChannelTiming QuickChannel() {
   return t;
 }
 
-// A page that does what the mouse page does with the device: the mouse's
-// device work over the page's own command channel, its battery shown on the
-// page's power control, its messages sent to the main window.
-class LabMousePage : public pages::CZenthariUSBDevice, public pages::IMouseDeviceHost {
+// The mouse page itself, with short pauses, counting what the list asks of it.
+class LabMousePage : public pages::CZenthariMouseDevice {
  public:
-  LabMousePage(device::HidBackend* lab, const std::string& folder)
-      : CZenthariUSBDevice(lab), m_core(m_channel, m_profile, *this) {
-    m_channel.SetTiming(QuickChannel());
-    m_core.SetDataFolder(folder);
-    const std::string defaults = std::string(VORLANTH_SOURCE_DIR) + "/DefaultData/";
-    m_core.SetDefaultDataFolder(defaults);
-    m_core.SetProfilePaths(folder + "Profile1.Json", defaults + "mouse.Json");
+  explicit LabMousePage(device::HidBackend* lab) : CZenthariMouseDevice(lab) {
+    CommandChannel().SetTiming(QuickChannel());
   }
   void ReadDeviceAll() override {
     ++readAll;
-    lastReadResult = m_core.ReadDeviceAll();
+    CZenthariMouseDevice::ReadDeviceAll();
+    lastReadResult = LastReadResult();
   }
   void ReadDeviceSettings() override {
     ++readSettings;
-    m_core.ReadDeviceSettings();
+    CZenthariMouseDevice::ReadDeviceSettings();
   }
   void ReadBattery() override {
     ++batteryReads;
-    m_core.ReadBattery();
+    CZenthariMouseDevice::ReadBattery();
   }
   bool CheckLink() override {
     ++linkChecks;
-    return m_core.CheckLink();
-  }
-
-  void SendMainMessage(uint32_t message, intptr_t wParam) override {
-    platform::CMessageLoop::Instance().Send(MainWindow(), message, static_cast<platform::WPARAM>(wParam), 0);
-  }
-  void RequestEntryTimer(int timerId, int delayMs) override {
-    if (pages::IDeviceEntryTimers* entry = EntryControl()) entry->RequestEntryTimer(timerId, delayMs);
-  }
-  void ShowBattery(const uint8_t* status) override {
-    ui::CControlUI* power = PowerControl();
-    if (auto* p = power ? static_cast<CMpDevicePowerUI*>(power->GetInterface(CMpDevicePowerUI::kClassName)) : nullptr)
-      p->ShowPowerReport(status, 6);
+    return CZenthariMouseDevice::CheckLink();
   }
 
   int readAll = 0;
@@ -90,10 +71,6 @@ class LabMousePage : public pages::CZenthariUSBDevice, public pages::IMouseDevic
   int batteryReads = 0;
   int linkChecks = 0;
   int lastReadResult = -1000;
-
- private:
-  CMouseProfiledata m_profile;
-  pages::CMouseDeviceCore m_core;
 };
 
 // Every other page kind: the base page, counting what the list asks of it.
@@ -155,7 +132,7 @@ class TestMainWindow : public platform::IMessageHandler,
   void AbortEditing() override { ++editingAborted; }
   // IDialogBuilderCallback
   ui::CControlUI* CreateControl(const std::string& name) override {
-    if (name == "ZenthariMouseDevice") return new LabMousePage(&m_lab, m_folder);
+    if (name == "ZenthariMouseDevice") return new LabMousePage(&m_lab);
     if (name == "ZenthariKeyboardDevice" || name == "ZenthariMousePadDevice" || name == "ZenthariHS6533Device")
       return new CountingPage(&m_lab);
     return nullptr;
@@ -217,6 +194,8 @@ class DeviceListTest : public ::testing::Test {
     std::filesystem::create_directories(root / "XML" / "CustomControlXML");
     std::filesystem::create_directories(root / "XML" / "DeviceXml");
     std::filesystem::create_directories(root / "mouse");
+    // The pages keep their profiles under the test's own folder.
+    SetUserDataFolderOverride(root.string());
     const std::filesystem::path source = std::filesystem::path(VORLANTH_SOURCE_DIR) / "XML" / "CustomControlXML";
     for (const char* f : {"DeviceOption.xml", "MpDevicePower.xml"})
       std::filesystem::copy_file(source / f, root / "XML" / "CustomControlXML" / f);
@@ -246,6 +225,7 @@ class DeviceListTest : public ::testing::Test {
     scanner.reset();
     window.reset();  // shuts the list down first
     list.reset();
+    SetUserDataFolderOverride("");
     if (!root.empty()) std::filesystem::remove_all(root);
   }
 

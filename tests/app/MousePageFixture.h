@@ -104,6 +104,7 @@ class NullConnectorHost : public device::IConnectorHost {
 class PageControls : public ui::IDialogBuilderCallback {
  public:
   ui::CControlUI* CreateControl(const std::string& name) override {
+    if (name == "ZenthariMouseDevice") return new pages::CZenthariMouseDevice();
     if (name == "SelectPanel") return new ui::CSelectPanelUI();
     if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI();
     return nullptr;
@@ -117,7 +118,6 @@ class MousePageTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ui::RegisterCustomControls();
-    pages::CZenthariMouseDevice::RegisterControlClass();
   }
 
   void SetUp() override {

@@ -157,6 +157,19 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "click whole device_import_btn", "click whole device_export_btn", "click whole device_reset_btn",
       "click whole device_profile_edit_save_btn", "click whole profile_fun_spread_btn",
       "itemselect whole device_profile_combo",
+      // The performance panel.
+      "selectchanged prefix polling_rate_option_", "selectchanged prefix Silent_Altitude_option_",
+      "selectchanged prefix Linear_Calibration_option_", "selectchanged prefix Ripple_option_",
+      "selectchanged prefix DPI_enable_check_", "selectchanged prefix DPI_select_check_",
+      "selectchanged prefix mouse_device_seting_option_", "selectchanged whole pointer_precision_check",
+      "selectchanged whole scrolls_page_check", "valuechanged prefix DPI_slider_",
+      "valuechanged whole pointer_speed_slider", "valuechanged whole scroll_speed_slider",
+      "valuechanged whole double_click_slider", "movevaluechanged prefix DPI_slider_",
+      "movevaluechanged prefix yorbe_DPI_slider_", "itemselect whole Anti_Shake_combo_timeSelect",
+      "itemselect whole ble_sleep1_combo", "itemselect whole ble_sleep2_combo",
+      "itemselect whole device_sleep1_combo", "itemselect whole device_sleep2_combo",
+      "itemselect whole logo_led_mode_combo", "killfocus prefix DPI_edit_", "killfocus prefix yorbe_DPI_edit_",
+      "click prefix DPI_color_option_",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());

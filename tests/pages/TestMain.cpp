@@ -7,7 +7,6 @@
 #include <string>
 
 #include "config/DataFolders.h"
-#include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "ui/custom/CustomControls.h"
 
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ui::RegisterCustomControls();
   pages::CZenthariUSBDevice::RegisterControlClass();
-  pages::CZenthariMouseDevice::RegisterControlClass();
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   std::error_code ignored;
