@@ -27,6 +27,8 @@ double FloorMs(const ChannelTiming& t) {
 
 // state.range(0): 1 saves the profile durably (flushed to disk, as the
 // program does), 0 without the flush, to show what the disk adds.
+// state.range(1): 0 a report-rate choice, 1 a DPI slider released at a new
+// position (stored as the sensor keeps it, then saved and written).
 void BM_PanelSettingsWrite(benchmark::State& state) {
   jsonfile_testing::SetDurableWrites(state.range(0) != 0);
   LabMouseOnCable mouse;
@@ -47,15 +49,25 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
   core.SetDataFolder(folder.string() + "/");
   core.SetProfilePaths(profilePath, DefaultDataFolder() + "mouse.Json");
   core.LoadProfileFile();
+  // The sensor decides how a slider position is stored.
+  if (core.ReadInfoAndKeys() != kResultOk) {
+    state.SkipWithError("mouse not read");
+    return;
+  }
 
   double totalMs = 0;
   uint16_t rate = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    MouseSystemSettings s = profile.GetMouseSystemSettings();
-    s.reportRate = rate;
+    int r = kResultOk;
+    if (state.range(1) == 0) {
+      MouseSystemSettings s = profile.GetMouseSystemSettings();
+      s.reportRate = rate;
+      r = core.CommitSystemSettings(s);
+    } else {
+      r = core.CommitDpiSlider(1, 20 + rate);
+    }
     rate = static_cast<uint16_t>((rate + 1) % 4);
-    const int r = core.CommitSystemSettings(s);
     totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                    .count();
     if (r != kResultOk) {
@@ -72,7 +84,14 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
   state.counters["floor_ms"] = floorMs;
   state.counters["ratio_to_floor"] = perWrite / floorMs;
 }
-BENCHMARK(BM_PanelSettingsWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_PanelSettingsWrite)
+    ->ArgNames({"durable", "slider"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
 
 }  // namespace
 

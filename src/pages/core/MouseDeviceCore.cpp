@@ -1,6 +1,7 @@
 #include "pages/core/MouseDeviceCore.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "config/DataFolders.h"
 #include "config/EventImage.h"
@@ -197,13 +198,19 @@ int CMouseDeviceCore::LoadProfileFile() {
 
 // --- writes --------------------------------------------------------------
 
+MouseSettingsRecord CMouseDeviceCore::RecordOfProfile(int value) {
+  std::vector<DpiStage> stages = m_profile.GetDpiStages();
+  return BuildMouseSettingsRecord(m_profile.GetLightInfo(), m_profile.GetMouseSystemSettings(), stages,
+                                  m_profile.GetActiveStage(), static_cast<uint8_t>(value));
+}
+
 int CMouseDeviceCore::WriteSettings(int profile, int value) {
   // The mouse numbers its profiles with one nibble.
   if (profile < 0 || profile > 15) return kResultClosedOrReadFailed;
-  std::vector<DpiStage> stages = m_profile.GetDpiStages();
-  const MouseSettingsRecord r =
-      BuildMouseSettingsRecord(m_profile.GetLightInfo(), m_profile.GetMouseSystemSettings(), stages,
-                               m_profile.GetActiveStage(), static_cast<uint8_t>(value));
+  return WriteRecord(profile, RecordOfProfile(value));
+}
+
+int CMouseDeviceCore::WriteRecord(int profile, const MouseSettingsRecord& r) {
   return InConfig(
       [&] {
         return WriteMemory(m_channel, r.data(), r.size(),
@@ -329,8 +336,16 @@ bool CMouseDeviceCore::RepairMacroAssignments() {
 // --- panel commits -------------------------------------------------------
 
 int CMouseDeviceCore::SaveAndWriteSettings() {
-  m_profile.SaveDocument();
-  return WriteSettings(0, 0);
+  // Saving flushes the file to disk, which takes as long as a device exchange.
+  // The record and a copy of the document are taken first; the save then runs
+  // beside the write instead of before it, and is done when this returns.
+  const MouseSettingsRecord record = RecordOfProfile(0);
+  std::thread save([this, document = m_profile.GetDocument(), path = m_profile.GetProfilePath()] {
+    m_profile.StoreDocument(document, path);
+  });
+  const int r = WriteRecord(0, record);
+  save.join();
+  return r;
 }
 
 int CMouseDeviceCore::CommitSystemSettings(const MouseSystemSettings& settings) {

@@ -124,6 +124,9 @@ class CMouseDeviceCore {
  private:
   // Channel open and, through the receiver, the mouse answering.
   bool Online();
+  // The record of the profile in memory, byte 0 = value; and its write.
+  MouseSettingsRecord RecordOfProfile(int value);
+  int WriteRecord(int profile, const MouseSettingsRecord& record);
   // Runs body between BeginConfig and EndConfig with link checks before each.
   template <typename Body>
   int InConfig(Body body, int offline);
