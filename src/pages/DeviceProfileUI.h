@@ -16,7 +16,7 @@ namespace pages {
 // model, CProfileListModel, owns "ProfileList.ini" and the profile files) in
 // "device_profile_combo", the selected name in "device_profile_name_edit",
 // the actions in "profile_menu_layout", and checks the page's function tab
-// buttons. Controls are looked up by name on first use, inside this control
+// buttons. Controls are looked up by name when used, inside this control
 // and then in the page that holds it; a missing one is simply not touched.
 // UI thread only.
 class CDeviceProfileUI : public ui::CHorizontalLayoutUI {
