@@ -280,10 +280,7 @@ int CZenthariMouseDevice::WriteSettings(int profile, int value) { return m_core-
 
 int CZenthariMouseDevice::SendProfileToDevice() {
   if (!m_channel.IsOpen()) return 0;
-  const int settings = m_core->WriteSettings(0, 0);
-  const int keys = m_core->WriteKeysFromPage(0);
-  const int macros = m_core->WriteMacros(m_core->GetUsedMacros());
-  return settings == device::kResultOk && keys == device::kResultOk && macros == 0 ? 1 : 0;
+  return m_core->WriteProfile() == device::kResultOk ? 1 : 0;
 }
 
 void CZenthariMouseDevice::SelectKey(int index) {

@@ -226,6 +226,40 @@ TEST_F(MouseLabTest, ThreeMacrosGetSlotsInKeyOrderAndDownloadInThatOrder) {
   EXPECT_EQ(requests.commands.back(), Code(CommandCode::EndConfig));
 }
 
+TEST_F(MouseLabTest, AProfileGoesInOneSessionAndMacrosOnlyWhenKeysUseThem) {
+  WriteMacros({2});
+  ConnectAndRead();
+  MouseSystemSettings s = profile.GetMouseSystemSettings();
+  s.reportRate = 3;
+  profile.SetMouseSystemSettings(s);
+  std::vector<KeyAssignmentPair> keys = core.KeyAssignments();
+  keys[1].type = 0x10;
+  keys[1].param1 = 0x04;  // right button now clicks the middle button
+  profile.SetKeyList(keys);
+  ASSERT_TRUE(profile.SaveDocument());
+  ASSERT_EQ(core.LoadProfileFile(), 1);
+
+  ASSERT_EQ(core.WriteProfile(), 1);
+  using C = CommandCode;
+  const std::vector<uint8_t> session = {Code(C::ReadInfoBlock), Code(C::BeginConfig),  Code(C::WriteMemory),
+                                        Code(C::WriteMemory),   Code(C::WriteKeyTable), Code(C::EndConfig)};
+  EXPECT_EQ(requests.commands, session);
+  EXPECT_EQ(Area(LabArea::Settings)[11], 3);
+  EXPECT_EQ(Area(LabArea::KeyTable)[3 * core.KeyPositions()[1] + 1], 0x04);
+
+  // A key on a macro: the macro download follows the session.
+  keys[4].type = 0x70;
+  keys[4].param1 = 0;
+  profile.SetKeyList(keys);
+  ASSERT_TRUE(profile.SaveDocument());
+  ASSERT_EQ(core.LoadProfileFile(), 1);
+  requests.commands.clear();
+  ASSERT_EQ(core.WriteProfile(), 1);
+  ASSERT_GT(requests.commands.size(), session.size());
+  EXPECT_TRUE(std::equal(session.begin(), session.end(), requests.commands.begin()));
+  EXPECT_EQ(Sent(Code(C::WriteMacroData)) > 0, true);
+}
+
 TEST_F(MouseLabTest, MacroDownloadLimits) {
   struct Case {
     const char* name;
@@ -345,6 +379,7 @@ TEST_F(MouseLabTest, ReceiverOperationsWithTheMouseAsleepStopAfterTheLinkCheck) 
       {"ReadDeviceSettings", [&] { return core.ReadDeviceSettings(); }, 0},
       {"WriteSettings", [&] { return core.WriteSettings(0, 0); }, 0},
       {"WriteKeys", [&] { return core.WriteKeysFromPage(0); }, 0},
+      {"WriteProfile", [&] { return core.WriteProfile(); }, 0},
       {"WriteMacros", [&] { return core.WriteMacros({0}); }, kMacroDownloadFailed},
       {"WriteShootData", [&] { return core.WriteShootData(); }, 0},
       {"ReadBattery", [&] { return core.ReadBattery(); }, 0},

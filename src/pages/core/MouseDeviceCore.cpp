@@ -235,6 +235,33 @@ int CMouseDeviceCore::WriteKeys(int page, const std::vector<KeyAssignmentPair>& 
   return InConfig([&] { return device::WriteKeyTable(m_channel, table.data(), page); }, kOffline);
 }
 
+int CMouseDeviceCore::WriteProfile() {
+  if (!m_keyTableRead) return WriteSettings(0, 0);
+  if (!Online()) return kOffline;
+  // The key count comes from the block as it is now, as for a key write.
+  std::array<uint8_t, kInfoBlockSize> block{};
+  int r = kResultOk;
+  if (!ReadInfoBlockInto(block, r)) return r;
+  m_info = block;
+  const int keyCount = block[5];
+  if (keyCount == 0 || !m_channel.SetDataSize(keyCount * 3u)) return kResultClosedOrReadFailed;
+  const MouseSettingsRecord record = RecordOfProfile(0);
+  const std::vector<uint8_t> table = BuildKeyTable(m_keyTable.data(), keyCount, m_keys, m_positions, MacroCount());
+  // One session instead of one per block: two exchanges fewer on every switch.
+  r = InConfig(
+      [&]() -> int {
+        const int k = WriteMemory(m_channel, record.data(), record.size(), 0);
+        if (k != kResultOk) return k;
+        if (!Online()) return kOffline;
+        return device::WriteKeyTable(m_channel, table.data(), 0);
+      },
+      kOffline);
+  if (r != kResultOk) return r;
+  const std::vector<int> used = GetUsedMacros();
+  if (used.empty()) return kResultOk;
+  return WriteMacros(used) == 0 ? kResultOk : kResultWriteFailed;
+}
+
 std::vector<int> CMouseDeviceCore::GetUsedMacros() const {
   return UsedMacros(m_keys, m_positions, MacroCount());
 }

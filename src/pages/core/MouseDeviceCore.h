@@ -69,6 +69,11 @@ class CMouseDeviceCore {
   int WriteKeys(int page, const std::vector<KeyAssignmentPair>& assignments);
   int WriteKeysFromPage(int page) { return WriteKeys(page, m_keys); }
   std::vector<int> GetUsedMacros() const;
+  // The whole profile to the mouse, as a profile switch sends it: the
+  // settings record of profile 0 and the key table in one configuration
+  // session, then the macros the keys use (nothing when none). Without a key
+  // table read from this mouse only the settings go. 1 when all was written.
+  int WriteProfile();
   // 0 after a download or with nothing to send; n > 0: a macro with n events
   // (n > 64) or the image is (n - 1) x 4 bytes too large; kMacroDownloadFailed.
   int WriteMacros(const std::vector<int>& macroIndices);
