@@ -295,9 +295,22 @@ bool CProfileListModel::ResetProfile() {
   return WriteProfileFile(d, GetProfileName(selected_), GetProfileUuid(selected_));
 }
 
+// The length limit was set in the bytes of a double-byte code page, where a
+// Chinese character takes two bytes and a Latin letter one; UTF-8 would give
+// three to a Chinese character and cut the promised 8 characters to 5.
+std::size_t CProfileListModel::NameUnits(const std::string& name) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = Utf8Length(name, i);
+    units += n <= 1 ? 1 : 2;
+    i += n == 0 ? 1 : n;
+  }
+  return units;
+}
+
 ProfileRenameResult CProfileListModel::CheckTypedName(const std::string& name) {
   if (name.empty()) return ProfileRenameResult::Empty;
-  if (name.size() > kMaxNameBytes) return ProfileRenameResult::TooLong;
+  if (NameUnits(name) > kMaxNameBytes) return ProfileRenameResult::TooLong;
   if (name.find_first_of("<>:\" /\\|?#%&*=") != std::string::npos) return ProfileRenameResult::ForbiddenCharacter;
   if (IsBlank(name)) return ProfileRenameResult::Blank;
   // Control characters and broken UTF-8 cannot be shown or stored faithfully.

@@ -28,7 +28,7 @@ enum class ProfileRenameResult {
 class CProfileListModel {
  public:
   static constexpr int kMaxProfiles = 50;
-  static constexpr std::size_t kMaxNameBytes = 16;
+  static constexpr std::size_t kMaxNameBytes = 16;  // in NameUnits
   static constexpr int kHeadsetKind = 7;
 
   void SetDeviceKind(int kind) { kind_ = kind; }
@@ -72,6 +72,9 @@ class CProfileListModel {
   static std::vector<std::string> HiddenFunctionTabs(int kind);
   static std::vector<std::string> ShownFunctionTabs(int kind);
 
+  // A name's length as the limit counts it: one unit per ASCII character, two
+  // per other character.
+  static std::size_t NameUnits(const std::string& name);
   // Checks a typed name: length, the forbidden characters, blank.
   static ProfileRenameResult CheckTypedName(const std::string& name);
   static bool NamesEqual(const std::string& a, const std::string& b);

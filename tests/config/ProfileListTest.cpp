@@ -171,9 +171,14 @@ TEST(ProfileNameRules, TypedNames) {
   } cases[] = {
       {"abcdefghijklmnop", ProfileRenameResult::Done},
       {"abcdefghijklmnopq", ProfileRenameResult::TooLong},
-      {"\xe6\xb8\xb8\xe6\x88\x8f\xe4\xb8\x80", ProfileRenameResult::Done},       // 9 bytes of UTF-8
-      {"\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f", ProfileRenameResult::Done},  // 12
-      {"\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f", ProfileRenameResult::TooLong},
+      // Chinese characters count two each: eight fit, nine do not, mixed
+      // with letters the sum counts.
+      {"\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f",
+       ProfileRenameResult::Done},
+      {"\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe4\xb8\x80",
+       ProfileRenameResult::TooLong},
+      {"abcdefghijklmn\xe6\xb8\xb8", ProfileRenameResult::Done},
+      {"abcdefghijklmno\xe6\xb8\xb8", ProfileRenameResult::TooLong},
       {"a b", ProfileRenameResult::ForbiddenCharacter},
       {"", ProfileRenameResult::Empty},
       {"\t", ProfileRenameResult::Blank},
