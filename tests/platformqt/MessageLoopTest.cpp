@@ -88,6 +88,30 @@ TEST(MessageLoop, PostQueuesInOrderAndDropsMessagesOfGoneWindows) {
   EXPECT_TRUE(gone.calls.empty());
 }
 
+TEST(MessageLoop, PostCallFromAWorkerRunsOnTheUiThreadInTurn) {
+  Registered r;
+  auto& loop = CMessageLoop::Instance();
+  std::atomic<bool> queuedOnUi{false}, delayedOnUi{false}, delayedRan{false};
+  std::atomic<size_t> messagesBefore{99};
+  std::thread worker([&] {
+    loop.Post(r.hwnd, 1, 0, 0);
+    EXPECT_TRUE(loop.PostCall([&] {
+      queuedOnUi = loop.IsUiThread();
+      messagesBefore = r.handler.calls.size();
+    }));
+    // The worker has no event loop: the delayed call still runs, on the UI thread.
+    EXPECT_TRUE(loop.PostCall([&] {
+      delayedOnUi = loop.IsUiThread();
+      delayedRan = true;
+    }, 1));
+  });
+  worker.join();
+  ASSERT_TRUE(SpinUntil([&] { return delayedRan.load(); }));
+  EXPECT_TRUE(queuedOnUi);
+  EXPECT_EQ(messagesBefore.load(), 1u);  // behind the message posted before it
+  EXPECT_TRUE(delayedOnUi);
+}
+
 TEST(MessageLoop, RegisteredNamesGetStableNumbersInOrder) {
   auto& loop = CMessageLoop::Instance();
   platform::UINT a = loop.RegisterWindowMessage("test-name-a");

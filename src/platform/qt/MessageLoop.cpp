@@ -154,6 +154,26 @@ bool CMessageLoop::Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+bool CMessageLoop::PostCall(std::function<void()> call, unsigned delayMs) {
+  if (!QCoreApplication::instance() || !call) return false;
+  if (delayMs == 0) {
+    QMetaObject::invokeMethod(&m->context, std::move(call), Qt::QueuedConnection);
+    return true;
+  }
+  if (IsUiThread()) {
+    QTimer::singleShot(static_cast<int>(delayMs), &m->context, std::move(call));
+    return true;
+  }
+  // The timer must start on the thread that runs it.
+  QMetaObject::invokeMethod(
+      &m->context,
+      [context = &m->context, call = std::move(call), delayMs] {
+        QTimer::singleShot(static_cast<int>(delayMs), context, call);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
 UINT CMessageLoop::RegisterWindowMessage(const std::string& name) {
   if (name.empty()) return 0;
   std::lock_guard lock(m->mutex);

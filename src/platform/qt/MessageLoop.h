@@ -28,6 +28,10 @@ class CMessageLoop {
 
   LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // For code that has no window to post to: runs the call on the UI thread,
+  // after what is queued already or once delayMs have passed. Any thread may
+  // call it; it does not wait. False when there is no application object.
+  bool PostCall(std::function<void()> call, unsigned delayMs = 0);
 
   // Same name, same number, in the order names are first registered.
   UINT RegisterWindowMessage(const std::string& name);
