@@ -64,6 +64,15 @@ void CHostWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool CHostWidget::event(QEvent* event) {
+  if (m_onWindowEvent) {
+    switch (event->type()) {
+      case QEvent::WindowActivate: m_onWindowEvent(platform::WM_ACTIVATE, 1); break;
+      case QEvent::WindowDeactivate: m_onWindowEvent(platform::WM_ACTIVATE, 0); break;
+      case QEvent::Enter: m_onWindowEvent(platform::WM_MOUSEHOVER, 0); break;
+      case QEvent::Leave: m_onWindowEvent(platform::WM_MOUSELEAVE, 0); break;
+      default: break;
+    }
+  }
   if (event->type() == QEvent::ToolTip && m_manager) {
     auto* help = static_cast<QHelpEvent*>(event);
     std::string tip = m_manager->ToolTipAt(help->pos());

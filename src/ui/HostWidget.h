@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "ui/UIDefs.h"
+
 namespace ui {
 
 class CPaintManagerUI;
@@ -15,6 +17,9 @@ class CHostWidget : public QWidget {
   void SetManager(CPaintManagerUI* manager) { m_manager = manager; }
   // Close requests (window button, Alt+F4) go here instead of closing the widget.
   void SetOnCloseRequest(std::function<void()> handler) { m_onClose = std::move(handler); }
+  // Activation and the pointer coming and going, as WM_ACTIVATE (wParam 1 or 0),
+  // WM_MOUSEHOVER and WM_MOUSELEAVE; before the widget itself handles them.
+  void SetOnWindowEvent(std::function<void(UINT msg, WPARAM wParam)> handler) { m_onWindowEvent = std::move(handler); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,6 +36,7 @@ class CHostWidget : public QWidget {
  private:
   CPaintManagerUI* m_manager = nullptr;
   std::function<void()> m_onClose;
+  std::function<void(UINT, WPARAM)> m_onWindowEvent;
 };
 
 }  // namespace ui

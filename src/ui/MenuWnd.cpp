@@ -1,8 +1,10 @@
 #include "ui/MenuWnd.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFile>
 #include <QMenu>
+#include <QPointer>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -111,6 +113,16 @@ bool CMenuWnd::Show(HWND owner, const std::string& layout, QPoint screenPoint) {
   QMenu* menu = CreateMenu(owner, layout);
   if (!menu) return false;
   menu->popup(screenPoint);
+  return true;
+}
+
+bool CMenuWnd::ShowAtCursor(HWND owner, const std::string& layout) {
+  static QPointer<QMenu> open;
+  if (open) open->close();
+  QMenu* menu = CreateMenu(owner, layout);
+  if (!menu) return false;
+  open = menu;
+  menu->popup(QCursor::pos());
   return true;
 }
 

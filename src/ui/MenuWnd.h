@@ -21,6 +21,9 @@ class CMenuWnd {
   static QMenu* CreateMenu(HWND owner, const std::string& layout, std::string* error = nullptr);
   // Opens it at a screen point; false when it could not be built.
   static bool Show(HWND owner, const std::string& layout, QPoint screenPoint);
+  // Opens it at the pointer, where the desktop keeps it on the screen. One such
+  // menu at a time: the one opened before closes first.
+  static bool ShowAtCursor(HWND owner, const std::string& layout);
 };
 
 }  // namespace ui

@@ -106,6 +106,8 @@ CPaintManagerUI::~CPaintManagerUI() {
 
 CHostWidget* CPaintManagerUI::GetPaintWindow() const { return m_host.data(); }
 
+bool CPaintManagerUI::IsPaintWindowVisible() const { return m_host && m_host->isVisible(); }
+
 void CPaintManagerUI::Init(CHostWidget* host, HWND hwnd) {
   if (!host) {
     host = new CHostWidget();
@@ -201,6 +203,11 @@ QImage CPaintManagerUI::Render() {
   (void)m_host->grab();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   return m_host->grab().toImage();
+}
+
+bool CPaintManagerUI::SaveImage(const std::string& path) {
+  QImage image = Render();
+  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
 }
 
 bool CPaintManagerUI::IsValidDPI(int dpi) { return dpi >= 48 && dpi <= 192 && dpi % 24 == 0; }

@@ -33,6 +33,8 @@ class CPaintManagerUI {
   // host: the widget to paint into (null makes a hidden one, for tests and rendering).
   void Init(CHostWidget* host = nullptr, HWND hwnd = 0);
   CHostWidget* GetPaintWindow() const;
+  // Whether the window is shown; a hidden one still paints for pictures.
+  bool IsPaintWindowVisible() const;
   HWND GetHWND() const { return m_hwnd; }
 
   bool AttachDialog(CControlUI* root);
@@ -58,6 +60,8 @@ class CPaintManagerUI {
   void Paint(QPainter& painter, const QRect& devicePaintRect);
   // The window as pixels at its current scale, child widgets included.
   QImage Render();
+  // Render() written as a PNG file; false when there is nothing to render or the file cannot be written.
+  bool SaveImage(const std::string& path);
 
   // UI scale: 96 is 100 %. Accepts 48 to 192 in steps of 24; other values are refused.
   static bool IsValidDPI(int dpi);

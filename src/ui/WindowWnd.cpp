@@ -20,6 +20,8 @@ std::map<HWND, CWindowWnd*>& Windows() {
 CWindowWnd::CWindowWnd() = default;
 
 CWindowWnd::~CWindowWnd() {
+  // Deleting a shown widget raises deactivation and leave events: not for a window that is going.
+  if (m_host) m_host->SetOnWindowEvent(nullptr);
   if (m_hWnd) {
     platform::CMessageLoop::Instance().UnregisterWindow(m_hWnd);
     Windows().erase(m_hWnd);
@@ -72,6 +74,14 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus) {
 
 bool CWindowWnd::IsWindowVisible() const { return m_host && m_host->isVisible(); }
 
+bool CWindowWnd::IsMinimized() const { return m_host && m_host->isMinimized(); }
+
+bool CWindowWnd::IsMaximized() const { return m_host && m_host->isMaximized(); }
+
+void CWindowWnd::ShowMinimized() {
+  if (m_host) m_host->showMinimized();
+}
+
 UINT CWindowWnd::ShowModal() {
   if (!m_host || m_modalLoop) return 0;
   HWND self = m_hWnd;
@@ -113,6 +123,27 @@ void CWindowWnd::SetWindowTitle(const std::string& title) {
   if (m_host) m_host->setWindowTitle(QString::fromStdString(title));
 }
 
+QRect CWindowWnd::GetClientRect() const { return m_host ? m_host->rect() : QRect(); }
+
+QPoint CWindowWnd::ClientToScreen(QPoint pt) const { return m_host ? m_host->mapToGlobal(pt) : pt; }
+
+QSize CWindowWnd::GetScreenSize() const {
+  QScreen* screen = m_host ? m_host->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize();
+}
+
+void CWindowWnd::ReportActivationAndHover(bool report) {
+  if (!m_host) return;
+  if (!report) {
+    m_host->SetOnWindowEvent(nullptr);
+    return;
+  }
+  m_host->SetOnWindowEvent([this](UINT msg, WPARAM wParam) {
+    if (m_hWnd) SendMessage(msg, wParam, 0);
+  });
+}
+
 LRESULT CWindowWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return platform::CMessageLoop::Instance().Send(m_hWnd, msg, wParam, lParam);
 }
@@ -142,7 +173,11 @@ void CWindowWnd::DestroyWindow(UINT code) {
   platform::CMessageLoop::Instance().UnregisterWindow(hwnd);
   Windows().erase(hwnd);
   m_hWnd = 0;
-  if (m_host) m_host->deleteLater();
+  if (m_host) {
+    // The widget outlives this object until the event loop deletes it.
+    m_host->SetOnWindowEvent(nullptr);
+    m_host->deleteLater();
+  }
   OnFinalMessage(hwnd);  // may delete this
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 #include <string>
 
@@ -39,6 +42,9 @@ class CWindowWnd : public platform::IMessageHandler {
               int cy = 0);
   void ShowWindow(bool show = true, bool takeFocus = true);
   bool IsWindowVisible() const;
+  bool IsMinimized() const;
+  bool IsMaximized() const;
+  void ShowMinimized();
   // Shows the window modal to the application and waits until Close(code); returns the code.
   UINT ShowModal();
   // Posts WM_CLOSE with the code; the window hides, a modal run returns it, the window goes.
@@ -47,6 +53,16 @@ class CWindowWnd : public platform::IMessageHandler {
   void MoveWindow(int x, int y);
   void ResizeClient(int cx, int cy);
   void SetWindowTitle(const std::string& title);
+  // (0, 0, width, height) in device pixels; empty without a window.
+  QRect GetClientRect() const;
+  // A point in the window's device pixels on the screen.
+  QPoint ClientToScreen(QPoint pt) const;
+  // The full size of the screen the window is on (the primary one when it is
+  // on none yet); invalid when there is no screen at all.
+  QSize GetScreenSize() const;
+  // While on, the window is sent WM_ACTIVATE (wParam 1 activated, 0 deactivated),
+  // WM_MOUSEHOVER and WM_MOUSELEAVE as the desktop reports them.
+  void ReportActivationAndHover(bool report);
   bool IsModal() const { return m_modalLoop != nullptr; }
 
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -42,6 +43,18 @@ TEST(RenderPicture, RichEditShowsAScrollBarOnlyWhenItsTextOverflows) {
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(HandlePixels(img) > 10, c.bar) << c.what;
   }
+}
+
+TEST(RenderPicture, SaveImageWritesTheWindowAsAPngOrSaysItCannot) {
+  uitest::Window w(R"(<Window size="120,80"><VerticalLayout bkcolor="#FF336699"/></Window>)");
+  const std::string path = (std::filesystem::temp_directory_path() / "vorlanth-save-image-test.png").string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(w.pm.SaveImage(path));
+  QImage back(QString::fromStdString(path), "PNG");
+  EXPECT_EQ(back.size(), w.pm.Render().size());
+  EXPECT_EQ(QColor(back.pixel(60, 40)), QColor(0x33, 0x66, 0x99));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(w.pm.SaveImage("/nonexistent-folder/picture.png"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,36 @@ TEST(Window, VirtualWindowGetsItsControlsNotifications) {
   wnd.RemoveVirtualWnd("panel");
   wnd.Press("routed");
   EXPECT_EQ(panel.seen.size(), 1u);
+}
+
+TEST(Window, ReportsActivationAndHoverAsMessagesOnlyWhileAsked) {
+  using Seen = std::vector<std::pair<ui::UINT, ui::WPARAM>>;
+  struct CRecordingWnd : CTestWnd {
+    Seen got;
+    ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM w, ui::LPARAM, bool& handled) override {
+      handled = false;
+      if (msg == platform::WM_ACTIVATE || msg == platform::WM_MOUSEHOVER || msg == platform::WM_MOUSELEAVE)
+        got.push_back({msg, w});
+      return 0;
+    }
+  } wnd;
+  wnd.Create(0, "t", ui::WS_POPUP, 0);
+  auto sendAll = [&] {
+    for (QEvent::Type t : {QEvent::WindowActivate, QEvent::WindowDeactivate, QEvent::Enter, QEvent::Leave}) {
+      QEvent e(t);
+      QCoreApplication::sendEvent(wnd.GetWidget(), &e);
+    }
+  };
+  sendAll();
+  EXPECT_TRUE(wnd.got.empty());
+  wnd.ReportActivationAndHover(true);
+  sendAll();
+  EXPECT_EQ(wnd.got, (Seen{{platform::WM_ACTIVATE, 1}, {platform::WM_ACTIVATE, 0}, {platform::WM_MOUSEHOVER, 0},
+                           {platform::WM_MOUSELEAVE, 0}}));
+  wnd.got.clear();
+  wnd.ReportActivationAndHover(false);
+  sendAll();
+  EXPECT_TRUE(wnd.got.empty());
 }
 
 TEST(Window, BrokenLayoutLeavesNoTree) {
