@@ -2,7 +2,6 @@
 
 #include "app/RegisteredMessages.h"
 #include "ui/ControlUI.h"
-#include "ui/HostWidget.h"
 
 namespace app {
 
@@ -53,7 +52,7 @@ ui::LRESULT CAboutWnd::OnSysCommand(ui::WPARAM command, bool& handled) {
     return 0;
   }
   ui::LRESULT r = ui::WindowImplBase::OnSysCommand(command, handled);
-  if (GetWidget()) ShowMaximisedState(GetWidget()->isMaximized());
+  if (GetWidget()) ShowMaximisedState(IsMaximized());
   return r;
 }
 

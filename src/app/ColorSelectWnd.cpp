@@ -1,13 +1,11 @@
 #include "app/ColorSelectWnd.h"
 
-#include <QString>
-
 #include <cctype>
 
+#include "app/NameNoCase.h"
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ColorPaletteUI.h"
-#include "ui/HostWidget.h"
 #include "ui/OptionUI.h"
 
 namespace app {
@@ -18,7 +16,7 @@ const char kCollectedPrefix[] = "collect_color_option_";
 const char kMultiImage[] = "common/base1.png";
 
 bool NameIs(const std::string& name, const char* want) {
-  return QString::fromStdString(name).compare(QLatin1String(want), Qt::CaseInsensitive) == 0;
+  return EqualsNoCase(name, want);
 }
 
 // "collect_color_option_7" -> prefix "collect_color_option_" (lower case) and 7.
@@ -27,7 +25,7 @@ bool SplitIndexedName(const std::string& name, std::string& prefix, int& index) 
   std::size_t start = end;
   while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
   if (start == end || start == 0 || name[start - 1] != '_' || end - start > 4) return false;
-  prefix = QString::fromStdString(name.substr(0, start)).toLower().toStdString();
+  prefix = ToLowerAscii(name.substr(0, start));
   index = std::stoi(name.substr(start));
   return true;
 }
@@ -273,7 +271,7 @@ ui::LRESULT CColorSelectWnd::OnSysCommand(ui::WPARAM command, bool& handled) {
   }
   ui::LRESULT r = ui::WindowImplBase::OnSysCommand(command, handled);
   if (GetWidget()) {
-    const bool maximised = GetWidget()->isMaximized();
+    const bool maximised = IsMaximized();
     if (ui::CControlUI* b = m_pm.FindControl("maxbtn")) b->SetVisible(!maximised);
     if (ui::CControlUI* b = m_pm.FindControl("restorebtn")) b->SetVisible(maximised);
   }

@@ -1,10 +1,11 @@
 #include "app/IniWriter.h"
 
-#include <QSaveFile>
-
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "config/JsonFile.h"
 
 namespace app {
 
@@ -72,10 +73,7 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
   }
   std::string text;
   for (const std::string& l : lines) text += l + "\r\n";
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.data(), static_cast<qint64>(text.size()));
-  return file.commit();
+  return WriteFileAtomically(path, text);
 }
 
 }  // namespace app

@@ -1,16 +1,14 @@
 #include "app/MsgWnd.h"
 
-#include <QString>
-
+#include "app/NameNoCase.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ControlUI.h"
-#include "ui/HostWidget.h"
 
 namespace app {
 
 namespace {
 bool NameIs(const ui::CControlUI* c, const char* name) {
-  return c && QString::fromStdString(c->GetName()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  return c && EqualsNoCase(c->GetName(), name);
 }
 }  // namespace
 

@@ -2,18 +2,10 @@
 
 #include <cctype>
 
+#include "app/NameNoCase.h"
 #include "ui/ControlUI.h"
 
 namespace app {
-
-namespace {
-bool EqualsNoCase(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return i == a.size() && b[i] == '\0';
-}
-}  // namespace
 
 ControlNameSplit SplitControlName(const std::string& name) {
   ControlNameSplit s;
