@@ -1,11 +1,7 @@
 #include "app/AppStartup.h"
 
-#include <QFileInfo>
-#include <QImage>
-
-#include <QTimer>
-
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "app/LanguageManager.h"
@@ -27,7 +23,6 @@
 #include "platform/qt/SingleInstance.h"
 #include "platform/qt/SleepWatcher.h"
 #include "ui/ControlFactory.h"
-#include "ui/HostWidget.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ResourceManager.h"
 #include "sim/LabDeviceList.h"
@@ -121,9 +116,9 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
 }
 
 bool RenderLayoutToFile(const std::string& layout, int scale, const std::string& path, std::string& error) {
-  QFileInfo info(QString::fromStdString(layout));
   std::string source = layout;
-  if (info.exists()) source = info.absoluteFilePath().toStdString();
+  std::error_code ec;
+  if (std::filesystem::exists(layout, ec)) source = std::filesystem::absolute(layout, ec).lexically_normal().string();
   CLayoutWnd wnd(source);
   wnd.Create(0, kProductTitle, ui::WS_POPUP, 0, 0, 0, 800, 572);
   if (!wnd.IsLayoutBuilt()) {
@@ -131,8 +126,7 @@ bool RenderLayoutToFile(const std::string& layout, int scale, const std::string&
     return false;
   }
   wnd.GetPaintManager()->SetDPI(scale);
-  QImage image = wnd.GetPaintManager()->Render();
-  if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+  if (!wnd.GetPaintManager()->SaveImage(path)) {
     error = "cannot write " + path;
     return false;
   }
@@ -239,16 +233,17 @@ int RunProgram(const CStartupOptions& options) {
         done = true;
         wnd->GetPaintManager()->SetDPI(scale);
         wnd->GetPaintManager()->UpdateLayout();
-        QImage image = wnd->GetPaintManager()->Render();
-        if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) {
+        if (!wnd->GetPaintManager()->SaveImage(path)) {
           std::fprintf(stderr, "vorlanth: cannot write %s\n", path.c_str());
           code = 1;
         }
         wnd->Close(0);
       };
       const int settle = options.screenshotSettleMs;
-      wnd->SetFirstDiscoveryCallback([shoot, settle] { QTimer::singleShot(settle, shoot); });
-      QTimer::singleShot(15000, shoot);
+      wnd->SetFirstDiscoveryCallback([shoot, settle] {
+        if (settle >= 0) platform::CMessageLoop::Instance().PostCall(shoot, static_cast<unsigned>(settle));
+      });
+      loop.PostCall(shoot, 15000);
     }
     wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
     if (!wnd->IsLayoutBuilt()) {

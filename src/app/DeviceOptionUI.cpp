@@ -1,8 +1,5 @@
 #include "app/DeviceOptionUI.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <algorithm>
 
 #include "app/DeviceListController.h"
@@ -10,7 +7,6 @@
 #include "device/SupportedDevices.h"
 #include "platform/qt/MessageLoop.h"
 #include "ui/ControlFactory.h"
-#include "ui/HostWidget.h"
 #include "ui/LabelUI.h"
 #include "ui/OptionUI.h"
 #include "ui/PaintManagerUI.h"
@@ -161,16 +157,11 @@ void CDeviceOptionUI::RequestTimer(int timerId, int delayMs) {
     return;
   }
   // Listener threads ask too: the timer is set on the UI thread, without waiting for it.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
   std::weak_ptr<bool> alive = m_alive;
-  QMetaObject::invokeMethod(
-      app,
-      [this, alive, timerId, delayMs] {
-        auto flag = alive.lock();
-        if (flag && *flag) Arm(timerId, delayMs);
-      },
-      Qt::QueuedConnection);
+  platform::CMessageLoop::Instance().PostCall([this, alive, timerId, delayMs] {
+    auto flag = alive.lock();
+    if (flag && *flag) Arm(timerId, delayMs);
+  });
 }
 
 void CDeviceOptionUI::Arm(int timerId, int delayMs) {
@@ -228,8 +219,7 @@ void CDeviceOptionUI::OnRenderTimer() {
   m_page->RenderLightFrame();
   if (!ChannelOpen()) return;
   int next = IsReceiverDevice() ? m_timing.receiverFrameMs : m_timing.cableFrameMs;
-  ui::CHostWidget* host = m_pManager ? m_pManager->GetPaintWindow() : nullptr;
-  if (!host || !host->isVisible()) next = std::max(next, m_timing.hiddenFrameMs);
+  if (!m_pManager || !m_pManager->IsPaintWindowVisible()) next = std::max(next, m_timing.hiddenFrameMs);
   Arm(kRenderTimerId, next);
 }
 

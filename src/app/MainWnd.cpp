@@ -1,12 +1,5 @@
 #include "app/MainWnd.h"
 
-#include <QCursor>
-#include <QEvent>
-#include <QGuiApplication>
-#include <QMenu>
-#include <QPointer>
-#include <QScreen>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -30,7 +23,6 @@
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
 #include "ui/FileDialog.h"
-#include "ui/HostWidget.h"
 #include "ui/MenuWnd.h"
 #include "ui/PaintManagerUI.h"
 
@@ -47,36 +39,6 @@ class CMainPage : public ui::INotifyUI {
   void Notify(ui::TNotifyUI&) override {}
 };
 CMainPage g_mainPage;
-
-// The desktop tells the host widget about activation and the pointer coming
-// and going; the window follows them through its activation messages.
-class CHostEventsToMessages : public QObject {
- public:
-  explicit CHostEventsToMessages(ui::CWindowWnd& wnd) : m_wnd(wnd) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!m_wnd.GetHWND()) return QObject::eventFilter(watched, event);
-    switch (event->type()) {
-      case QEvent::WindowActivate:
-        m_wnd.SendMessage(WM_ACTIVATE, 1, 0);
-        break;
-      case QEvent::WindowDeactivate:
-        m_wnd.SendMessage(WM_ACTIVATE, 0, 0);
-        break;
-      case QEvent::Enter:
-        m_wnd.SendMessage(WM_MOUSEHOVER, 0, 0);
-        break;
-      case QEvent::Leave:
-        m_wnd.SendMessage(WM_MOUSELEAVE, 0, 0);
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  ui::CWindowWnd& m_wnd;
-};
 
 }  // namespace
 
@@ -223,11 +185,9 @@ void CMainWnd::InitWindow() {
   m_trayAvailable = trayWanted;
   if (m_options.trayAvailable < 0 && trayWanted)
     m_trayAvailable = m_tray.Create(m_hWnd, kTrayCallbackMessage, kProductTitle, "common/logo.svg");
-  if (ui::CHostWidget* w = GetWidget()) {
-    w->setWindowTitle(kProductTitle);
-    m_hostEvents = std::make_unique<CHostEventsToMessages>(*this);
-    w->installEventFilter(m_hostEvents.get());
-  }
+  SetWindowTitle(kProductTitle);
+  // The activation state follows the desktop's activation and the pointer coming and going.
+  ReportActivationAndHover(true);
 }
 
 void CMainWnd::OnFirstLayout() {
@@ -340,46 +300,35 @@ void CMainWnd::BringToFront() {
   SetPagesHidden(0);
   SendMessage(platform::WM_SYSCOMMAND, platform::SC_RESTORE, 0);
   ShowWindow(true);
-  if (ui::CHostWidget* w = GetWidget()) {
-    w->raise();
-    w->activateWindow();
-  }
 }
 
 void CMainWnd::HideToTray() {
   SetPagesHidden(1);
   if (m_trayAvailable) {
     ShowWindow(false);
-  } else if (ui::CHostWidget* w = GetWidget()) {
+  } else {
     // Without a notification area a hidden window could never come back.
-    w->showMinimized();
+    ShowMinimized();
   }
 }
 
 void CMainWnd::ApplyWindowScale() {
-  ui::CHostWidget* w = GetWidget();
-  if (!w) return;
-  const bool wasShown = w->isVisible() && !w->isMinimized();
-  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-  const QRect full = screen ? screen->geometry() : QRect(0, 0, kMainDesignWidth, kMainDesignHeight);
+  if (!GetWidget()) return;
+  const bool wasShown = IsWindowVisible() && !IsMinimized();
+  QSize full = GetScreenSize();
+  if (!full.isValid()) full = QSize(kMainDesignWidth, kMainDesignHeight);
   m_dpi = MainWindowScaleFor(full.width(), full.height());
   m_pm.SetInitSize(kMainDesignWidth, kMainDesignHeight);
   m_pm.SetDPI(m_dpi);
   m_pm.ApplySizeToHost();
   CenterWindow();
   m_pm.NeedUpdate();
-  if (!wasShown && w->isVisible()) ShowWindow(false);
+  if (!wasShown && IsWindowVisible()) ShowWindow(false);
 }
 
 void CMainWnd::ShowTrayMenu() {
-  static QPointer<QMenu> open;
-  if (open) open->close();
   const std::string root = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetResourcePath() : m_options.dataRoot + "skin/";
-  QMenu* menu = ui::CMenuWnd::CreateMenu(m_hWnd, root + "menu.xml");
-  if (!menu) return;
-  open = menu;
-  // The desktop places the menu so that it stays on the screen near the pointer.
-  menu->popup(QCursor::pos());
+  ui::CMenuWnd::ShowAtCursor(m_hWnd, root + "menu.xml");
 }
 
 void CMainWnd::AbortEditing() {
@@ -471,8 +420,7 @@ void CMainWnd::ContactAudioCompanion(bool leaving) {
 void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
   if (mouseMessage == ui::CTrayIcon::kLeftButtonUp) {
     UpdateNoDeviceNotice();
-    ui::CHostWidget* w = GetWidget();
-    const bool shown = w && w->isVisible() && !w->isMinimized();
+    const bool shown = IsWindowVisible() && !IsMinimized();
     CloseChildWindows();
     if (shown) {
       ShowWindow(false);
@@ -637,7 +585,7 @@ void CMainWnd::OnDestroy() {
   m_destroyed = true;
   WriteDiagnostics("main window leaving");
   // Hiding and tearing down raise deactivation and leave events: not for the pages any more.
-  if (GetWidget() && m_hostEvents) GetWidget()->removeEventFilter(m_hostEvents.get());
+  ReportActivationAndHover(false);
   ShowWindow(false);
   StopWorkers();
   ContactAudioCompanion(true);

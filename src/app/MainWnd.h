@@ -18,8 +18,6 @@
 #include "ui/TrayIcon.h"
 #include "ui/WindowImplBase.h"
 
-class QObject;
-
 namespace device {
 class HidBackend;
 class HidReportTracer;
@@ -34,14 +32,14 @@ namespace app {
 class CLanguageManager;
 
 // Window messages the main window takes besides the device list's.
-inline constexpr platform::UINT WM_ACTIVATE = 0x0006;
+using platform::WM_ACTIVATE;
 inline constexpr platform::UINT kCopyDataMessage = 0x004A;  // WM_COPYDATA
 inline constexpr platform::UINT WM_DISPLAYCHANGE = 0x007E;
 inline constexpr platform::UINT WM_KEYDOWN = 0x0100;
 inline constexpr platform::UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr platform::UINT WM_POWERBROADCAST = 0x0218;
-inline constexpr platform::UINT WM_MOUSEHOVER = 0x02A1;
-inline constexpr platform::UINT WM_MOUSELEAVE = 0x02A3;
+using platform::WM_MOUSEHOVER;
+using platform::WM_MOUSELEAVE;
 inline constexpr platform::WPARAM PBT_APMSUSPEND = 0x0004;
 inline constexpr platform::WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
 inline constexpr platform::UINT kTrayCallbackMessage = platform::WM_USER + 1;
@@ -185,9 +183,6 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<CPerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
-  // Turns the host widget's activation and pointer enter/leave into the
-  // window messages the activation state follows.
-  std::unique_ptr<QObject> m_hostEvents;
   std::unique_ptr<CScanReporter> m_scanReporter;
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};

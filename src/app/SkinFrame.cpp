@@ -1,34 +1,17 @@
 #include "app/SkinFrame.h"
 
-#include <QEvent>
-#include <QObject>
-#include <QString>
-
 #include "app/IniWriter.h"
+#include "app/NameNoCase.h"
 #include "ui/ControlUI.h"
 #include "ui/FileDialog.h"
-#include "ui/HostWidget.h"
 #include "ui/TabLayoutUI.h"
 
 namespace app {
 
 namespace {
 bool NameIs(const ui::CControlUI* c, const char* name) {
-  return c && QString::fromStdString(c->GetName()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  return c && EqualsNoCase(c->GetName(), name);
 }
-
-// Closes the chooser when it loses the focus, as a pop-up does.
-class CDeactivateFilter : public QObject {
- public:
-  explicit CDeactivateFilter(CSkinFrame* frame) : m_frame(frame) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowDeactivate) m_frame->Close(0);
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  CSkinFrame* m_frame;
-};
 }  // namespace
 
 CSkinFrame::CSkinFrame(std::string iniPath, CSkinObserver* observer)
@@ -44,17 +27,19 @@ CSkinFrame* CSkinFrame::Open(ui::HWND mainWnd, ui::CControlUI* skinBtn, const st
     const double s = skinBtn->GetManager()->GetScale();
     QRect btn = skinBtn->GetPos();
     QPoint corner(static_cast<int>((btn.right() + 1) * s), static_cast<int>((btn.bottom() + 1) * s));
-    QPoint screen = main->GetWidget()->mapToGlobal(corner);
-    frame->MoveWindow(screen.x() - frame->GetWidget()->width(), screen.y());
+    QPoint screen = main->ClientToScreen(corner);
+    frame->MoveWindow(screen.x() - frame->GetClientRect().width(), screen.y());
   }
   return frame;
 }
 
-void CSkinFrame::InitWindow() {
-  if (!GetWidget()) return;
-  auto* filter = new CDeactivateFilter(this);
-  filter->setParent(GetWidget());
-  GetWidget()->installEventFilter(filter);
+void CSkinFrame::InitWindow() { ReportActivationAndHover(true); }
+
+ui::LRESULT CSkinFrame::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM, bool& handled) {
+  handled = false;
+  // Closes when it loses the focus, as a pop-up does.
+  if (msg == platform::WM_ACTIVATE && wParam == 0) Close(0);
+  return 0;
 }
 
 void CSkinFrame::Publish(const SkinChangedParam& param) {

@@ -26,6 +26,7 @@ class CSkinFrame : public ui::WindowImplBase {
   std::string GetWindowClassName() const override { return "UISkinFrame"; }
   std::string GetSkinFile() override { return "skin.xml"; }
   void InitWindow() override;
+  ui::LRESULT HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam, bool& handled) override;
   void OnFinalMessage(ui::HWND hwnd) override;
 
  private:

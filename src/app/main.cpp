@@ -1,11 +1,10 @@
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/AppStartup.h"
 #include "cli/TraceFile.h"
+#include "platform/qt/Application.h"
 
 int main(int argc, char* argv[]) {
   // Options first: a wrong one is reported without needing a display.
@@ -22,7 +21,7 @@ int main(int argc, char* argv[]) {
   if (!options.screenshot.empty() && !std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
       !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
+  platform::CApplication application(argc, argv);
   CTraceFile trace;
   if (!options.traceFile.empty()) {
     if (!trace.Open(options.traceFile)) {
