@@ -15,6 +15,9 @@ struct CWorkerThread::State {
   std::mutex mutex;
   std::condition_variable endedCv;
   bool ended = true;
+  // Left behind by Stop: nobody waits for it any more, and the program may
+  // be ending, so the thread must not touch anything but this state.
+  bool abandoned = false;
   std::thread thread;
 };
 
@@ -31,11 +34,14 @@ bool CWorkerThread::Start(Body body) {
   m_state->thread = std::thread([state = m_state, body = std::move(body), name = m_name, uiThread] {
     WriteDiagnostics("thread start: " + name);
     body(state->stop);
-    WriteDiagnostics("thread end: " + name);
+    bool abandoned = false;
     {
       std::lock_guard lock(state->mutex);
       state->ended = true;
+      abandoned = state->abandoned;
     }
+    if (abandoned) return;
+    WriteDiagnostics("thread end: " + name);
     state->endedCv.notify_all();
     if (uiThread) CMessageLoop::Instance().Wake();
   });
@@ -69,7 +75,14 @@ bool CWorkerThread::Stop(int timeoutMs) {
       state->thread.join();
     } else {
       WriteDiagnostics("thread did not stop in time: " + m_name);
-      state->thread.detach();
+      std::lock_guard lock(state->mutex);
+      // It may have ended just now; then it is joined like any other.
+      if (state->ended) {
+        state->thread.join();
+      } else {
+        state->abandoned = true;
+        state->thread.detach();
+      }
     }
   }
   m_state.reset();
