@@ -5,9 +5,11 @@
 // floor the mandated pauses set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "LabMouseOnCable.h"
 #include "config/DataFolders.h"
@@ -56,6 +58,7 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
   }
 
   double totalMs = 0;
+  std::vector<double> samples;
   uint16_t rate = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -68,8 +71,10 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
       r = core.CommitDpiSlider(1, 20 + rate);
     }
     rate = static_cast<uint16_t>((rate + 1) % 4);
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                   .count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    totalMs += ms;
+    samples.push_back(ms);
     if (r != kResultOk) {
       state.SkipWithError("settings write refused");
       break;
@@ -83,6 +88,9 @@ void BM_PanelSettingsWrite(benchmark::State& state) {
   state.counters["ms_per_write"] = perWrite;
   state.counters["floor_ms"] = floorMs;
   state.counters["ratio_to_floor"] = perWrite / floorMs;
+  // A shared machine stalls now and then; the median shows the write itself.
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_ratio"] = samples[samples.size() / 2] / floorMs;
 }
 BENCHMARK(BM_PanelSettingsWrite)
     ->ArgNames({"durable", "slider"})
