@@ -4,9 +4,6 @@
 // messages to the controller, lab devices found by scan passes run on the UI
 // thread (so arrival and loss arrive synchronously, as from the scan worker),
 // and pages that do the mouse's real device work over the lab.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "app/DeviceListController.h"
+#include "app/RunUntil.h"
 #include "app/DeviceOptionUI.h"
 #include "app/MpDevicePowerUI.h"
 #include "device/DeviceScanner.h"
@@ -238,17 +236,6 @@ class DeviceListTest : public ::testing::Test {
   void Unplug(sim::LabDevice d) {
     ASSERT_TRUE(lab.Unplug(d));
     Scan();
-  }
-
-  // Runs the UI thread's events (the item timers) until done or the deadline.
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > timeoutMs) return false;
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
   }
 
   ui::CControlUI* Find(const char* name) { return window->PaintManager().FindControl(name); }

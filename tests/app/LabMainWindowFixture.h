@@ -2,9 +2,6 @@
 // The real main window over the lab with short intervals, a data root of its
 // own whose mouse page layout holds the profile bar and the key info list,
 // and user data in a temporary folder.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +16,7 @@
 #include "app/DeviceOptionUI.h"
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "app/RunUntil.h"
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "device/hid/HidBackend.h"
@@ -33,17 +31,6 @@ namespace app::test {
 inline constexpr char kLabMousePageLayout[] =
     "<ZenthariMouseDevice><VerticalLayout><List name=\"device_setkeyinfo_list\"/><Control/>"
     "<DeviceProfileUI name=\"DeviceProfileItem\"/></VerticalLayout></ZenthariMouseDevice>\n";
-
-// Runs the UI thread's events until the condition holds or the deadline passes.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
 
 class LabMainWindowTest : public ::testing::Test {
  protected:
@@ -87,7 +74,7 @@ class LabMainWindowTest : public ::testing::Test {
     if (wnd && wnd->GetHWND()) {
       std::string exitItem = "exit";
       wnd->SendMessage(platform::WM_MENUCLICK, 0, reinterpret_cast<platform::LPARAM>(&exitItem));
-      WaitUntil([&] { return wnd->GetHWND() == 0; });
+      RunUntil([&] { return wnd->GetHWND() == 0; });
     }
     wnd.reset();
     device::SetDefaultHidBackend(nullptr);
@@ -103,13 +90,13 @@ class LabMainWindowTest : public ::testing::Test {
     wnd->Create(0, "main", ui::WS_POPUP, 0, 0, 0, 800, 572);
     ASSERT_TRUE(wnd->IsLayoutBuilt()) << wnd->GetBuildError();
     wnd->GetPaintManager()->UpdateLayout();
-    ASSERT_TRUE(WaitUntil([&] { return wnd->FirstDiscoveryDone(); }));
+    ASSERT_TRUE(RunUntil([&] { return wnd->FirstDiscoveryDone(); }));
   }
   // The mouse page once it has read the mouse and bound its profile bar to
   // the profile uuid (empty: to whichever profile is selected).
   pages::CZenthariUSBDevice* BoundMousePage(const std::string& uuid = {}) {
     pages::CZenthariUSBDevice* page = nullptr;
-    const bool bound = WaitUntil([&] {
+    const bool bound = RunUntil([&] {
       const auto& mice = wnd->DeviceList()->MousePages();
       page = mice.empty() ? nullptr : mice.front();
       pages::CDeviceProfileUI* bar = page ? page->ProfileControl() : nullptr;

@@ -24,7 +24,7 @@ TEST_F(MainWndPageState, ActivationAndHoverReachTheMouseKeyboardAndPadPages) {
     ASSERT_TRUE(lab.Plug(d));
   Start();
   CDeviceListController* list = wnd->DeviceList();
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(RunUntil([&] {
     return !list->MousePages().empty() && !list->KeyboardPages().empty() && !list->MousePadPages().empty() &&
            !list->HeadsetPages().empty();
   }));
@@ -89,7 +89,7 @@ TEST_F(MainWndPageState, ALanguageChangeLetsTheMousePageSetItsTextsAgain) {
                                      : nullptr;
     return row && row->GetCount() > 0 ? row->GetItemAt(0)->GetText() : std::string();
   };
-  ASSERT_TRUE(WaitUntil([&] { return !firstKeyName().empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !firstKeyName().empty(); }));
   const std::string chinese = firstKeyName();
 
   // The words change under the page; only the message makes it look again.

@@ -1,8 +1,5 @@
 #include <QApplication>
-#include <QCoreApplication>
 #include <QMenu>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +11,7 @@
 
 #include "app/DeviceOptionUI.h"
 #include "app/MainWnd.h"
+#include "app/RunUntil.h"
 #include "app/MainWndPeerLink.h"
 #include "app/MainWndPolicy.h"
 #include "app/RegisteredMessages.h"
@@ -33,6 +31,7 @@ namespace app {
 namespace {
 
 using platform::CMessageLoop;
+using test::RunUntil;
 
 TEST(MainWindowScale, OnlyMonitorsLargerThanTheScaledWindowGetScale144) {
   struct Case {
@@ -105,17 +104,6 @@ class CountingTracer : public device::HidReportTracer {
   void OnReportRead(const uint8_t*, size_t) override { ++read; }
   std::atomic<int> written{0}, read{0};
 };
-
-// Runs the UI thread's events until the condition holds or the deadline passes.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
 
 // The main window over the lab with short intervals, the tray assumed present.
 class MainWindowLab : public ::testing::Test {

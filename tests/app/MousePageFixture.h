@@ -2,9 +2,6 @@
 // The mouse page built from a small layout with every control the page and
 // the performance panel use, its command channel on the lab's cable mouse
 // with short pauses, and a data folder of its own.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/RunUntil.h"
+#include "common/LabDoubles.h"
 #include "config/DataFolders.h"
 #include "config/MouseProfiledata.h"
 #include "device/ChannelConnector.h"
@@ -71,34 +70,6 @@ inline std::string MousePageLayout() {
   x << "</VerticalLayout></ZenthariMouseDevice></Window>";
   return x.str();
 }
-
-// Requests the channel writes, by command code.
-class CommandLog : public device::HidReportTracer {
- public:
-  void OnReportWritten(const uint8_t* data, size_t length) override {
-    if (length > 3) commands.push_back(data[3]);
-  }
-  void OnReportRead(const uint8_t*, size_t) override {}
-  size_t Count(uint8_t command) const { return static_cast<size_t>(std::count(commands.begin(), commands.end(), command)); }
-  std::vector<uint8_t> commands;
-};
-
-class NullScanListener : public device::IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
-
-class NullConnectorHost : public device::IConnectorHost {
- public:
-  void SetDeviceEntry(const device::SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return true; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-};
 
 // The element names the main window creates for the page layouts.
 class PageControls : public ui::IDialogBuilderCallback {
@@ -160,9 +131,9 @@ class MousePageTest : public ::testing::Test {
     page->SetDeviceEntry(entries[kCableRow]);
     page->InitControls();
 
-    NullScanListener listener;
+    labtest::NullScanListener listener;
     device::CDeviceScanner(entries, listener, &lab).RunPass();
-    NullConnectorHost host;
+    labtest::NullConnectorHost host;
     ASSERT_TRUE(device::CChannelConnector().Connect(page->CommandChannel(), entries[kCableRow], host));
     page->ReadDeviceAll();
     page->StopLightPreview();
@@ -201,22 +172,12 @@ class MousePageTest : public ::testing::Test {
     return c ? static_cast<T*>(c->GetInterface(iface)) : nullptr;
   }
 
-  static bool RunUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > timeoutMs) return false;
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-  }
-
   sim::CLab lab;
   std::vector<device::SupportedDeviceEntry> entries = device::MakeDeviceList();
   std::filesystem::path folder;
   ui::CPaintManagerUI pm;
   pages::CZenthariMouseDevice* page = nullptr;
-  CommandLog log;
+  labtest::RequestLog log;
 };
 
 }  // namespace app::test

@@ -333,7 +333,7 @@ TEST_F(ProfileSwitchThroughTheMainWindow, TheChosenProfilesSettingsReachTheMouse
 
   lab.ClearCommandLog(sim::LabFirmwareKind::Mouse);
   combo->SelectItem(1);  // as a click in the drop-down does: raises "itemselect"
-  ASSERT_TRUE(WaitUntil([&] { return page->ProfileStem() == "uuid_b"; }));
+  ASSERT_TRUE(RunUntil([&] { return page->ProfileStem() == "uuid_b"; }));
   EXPECT_EQ(mouse->MouseProfile().GetMouseSystemSettings().reportRate, rateB);
   EXPECT_EQ(ReadJsonFile(folder + "ProfileList.ini")["profileselect"].asInt(), 1);
   bool settingsWritten = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/LabDoubles.h"
 #include "config/MouseProfiledata.h"
 #include "device/ChannelConnector.h"
 #include "device/DeviceCommandChannel.h"
@@ -58,32 +59,9 @@ class RecordingHost : public IMouseDeviceHost {
   std::vector<uint8_t> battery;
 };
 
-// Every request the channel writes, by command code.
-class RequestLog : public device::HidReportTracer {
- public:
-  void OnReportWritten(const uint8_t* data, size_t length) override {
-    if (length > 3) commands.push_back(data[3]);
-  }
-  void OnReportRead(const uint8_t*, size_t) override {}
-  std::vector<uint8_t> commands;
-};
-
-class NullScanListener : public device::IDeviceScanListener {
- public:
-  void OnDeviceArrived(int) override {}
-  void OnDeviceLost(int) override {}
-  void OnFirstScanDone() override {}
-};
-
-class NullConnectorHost : public device::IConnectorHost {
- public:
-  void SetDeviceEntry(const device::SupportedDeviceEntry&) override {}
-  bool HasBattery() const override { return true; }
-  void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-};
+using labtest::NullConnectorHost;
+using labtest::NullScanListener;
+using labtest::RequestLog;
 
 class MouseLabTest : public ::testing::Test {
  protected:

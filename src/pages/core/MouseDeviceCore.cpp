@@ -223,30 +223,32 @@ int CMouseDeviceCore::WriteKeys(int page, const std::vector<KeyAssignmentPair>& 
   // Without a table read from this mouse there is nothing to start from, and
   // writing zeros would wipe every key.
   if (!m_keyTableRead) return kResultClosedOrReadFailed;
+  std::vector<uint8_t> table;
+  const int r = PrepareKeyTable(assignments, table);
+  if (r != kResultOk) return r;
+  return InConfig([&] { return device::WriteKeyTable(m_channel, table.data(), page); }, kOffline);
+}
+
+int CMouseDeviceCore::PrepareKeyTable(const std::vector<KeyAssignmentPair>& assignments,
+                                      std::vector<uint8_t>& table) {
   if (!Online()) return kOffline;
+  // The key count comes from the block as the mouse has it now.
   std::array<uint8_t, kInfoBlockSize> block{};
   int r = kResultOk;
   if (!ReadInfoBlockInto(block, r)) return r;
   m_info = block;
   const int keyCount = block[5];
   if (keyCount == 0 || !m_channel.SetDataSize(keyCount * 3u)) return kResultClosedOrReadFailed;
-  const std::vector<uint8_t> table =
-      BuildKeyTable(m_keyTable.data(), keyCount, assignments, m_positions, MacroCount());
-  return InConfig([&] { return device::WriteKeyTable(m_channel, table.data(), page); }, kOffline);
+  table = BuildKeyTable(m_keyTable.data(), keyCount, assignments, m_positions, MacroCount());
+  return kResultOk;
 }
 
 int CMouseDeviceCore::WriteProfile() {
   if (!m_keyTableRead) return WriteSettings(0, 0);
-  if (!Online()) return kOffline;
-  // The key count comes from the block as it is now, as for a key write.
-  std::array<uint8_t, kInfoBlockSize> block{};
-  int r = kResultOk;
-  if (!ReadInfoBlockInto(block, r)) return r;
-  m_info = block;
-  const int keyCount = block[5];
-  if (keyCount == 0 || !m_channel.SetDataSize(keyCount * 3u)) return kResultClosedOrReadFailed;
+  std::vector<uint8_t> table;
+  int r = PrepareKeyTable(m_keys, table);
+  if (r != kResultOk) return r;
   const MouseSettingsRecord record = RecordOfProfile(0);
-  const std::vector<uint8_t> table = BuildKeyTable(m_keyTable.data(), keyCount, m_keys, m_positions, MacroCount());
   // One session instead of one per block: two exchanges fewer on every switch.
   r = InConfig(
       [&]() -> int {

@@ -129,6 +129,9 @@ class CMouseDeviceCore {
  private:
   // Channel open and, through the receiver, the mouse answering.
   bool Online();
+  // Refreshes the information block and builds the key table to download
+  // for its key count (the channel's data size set to it).
+  int PrepareKeyTable(const std::vector<KeyAssignmentPair>& assignments, std::vector<uint8_t>& table);
   // The record of the profile in memory, byte 0 = value; and its write.
   MouseSettingsRecord RecordOfProfile(int value);
   int WriteRecord(int profile, const MouseSettingsRecord& record);
