@@ -25,6 +25,7 @@ void CProfileFlows::RegisterRoutes(CNotifyRouter& r) {
   r.Register("click", S::Whole, "device_import_btn", [this](const RouteCall&) { OnImport(); });
   r.Register("click", S::Whole, "device_export_btn", [this](const RouteCall&) { OnExport(); });
   r.Register("click", S::Whole, "device_reset_btn", [this](const RouteCall&) { OnReset(); });
+  r.Register("click", S::Whole, "default_btn", [this](const RouteCall&) { OnLoadDefaults(); });
   r.Register("click", S::Whole, "device_profile_edit_save_btn", [this](const RouteCall&) { OnRename(); });
   r.Register("click", S::Whole, "profile_fun_spread_btn", [this](const RouteCall&) { OnToggleMenu(); });
   r.Register("itemselect", S::Whole, "device_profile_combo", [this](const RouteCall&) { OnComboSelect(); });
@@ -86,6 +87,14 @@ void CProfileFlows::OnReset() {
   if (Show("message_text_22", kQuestion) != 1) return;
   profiles->ResetProfile();
   page->SwitchToProfile(profiles->GetCurrentUuid());
+}
+
+void CProfileFlows::OnLoadDefaults() {
+  pages::CZenthariUSBDevice* page = Page();
+  if (!page || Show("message_text_22", kQuestion) != 1) return;
+  page->LoadDefaultProfile();
+  page->WriteKeysFromPage(0);
+  page->WriteSettings(0, 0);
 }
 
 void CProfileFlows::OnRename() {

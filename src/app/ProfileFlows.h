@@ -47,6 +47,9 @@ class CProfileFlows {
   void OnImport();
   void OnExport();
   void OnReset();
+  // "default_btn": after the same question as a reset, the page takes the
+  // kind's default profile and sends its keys and settings.
+  void OnLoadDefaults();
   void OnRename();
   void OnToggleMenu();
   // A profile was chosen in the combo: the switch waits for the timer, so

@@ -155,7 +155,7 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "selectchanged whole Virtual7.1_Op_tab", "selectchanged whole otherset_Op_tab",
       "click whole device_add_btn", "click whole device_copy_btn", "click whole device_sub_btn",
       "click whole device_import_btn", "click whole device_export_btn", "click whole device_reset_btn",
-      "click whole device_profile_edit_save_btn", "click whole profile_fun_spread_btn",
+      "click whole device_profile_edit_save_btn", "click whole profile_fun_spread_btn", "click whole default_btn",
       "itemselect whole device_profile_combo",
       // The performance panel.
       "selectchanged prefix polling_rate_option_", "selectchanged prefix Silent_Altitude_option_",

@@ -218,6 +218,27 @@ TEST_F(ProfileFlowsTest, ResetAsksFirstAndOnConsentRestoresTheDefaultAndSwitches
   EXPECT_EQ(page->ProfileStem(), "uuid_1");
 }
 
+TEST_F(ProfileFlowsTest, DefaultButtonAsksFirstAndOnConsentLoadsTheKindsDefaults) {
+  StartWith({"Game", "Work"}, 1);
+  const std::string path = KindFolder() + "uuid_1.Json";
+  Json::Value changed = ReadJsonFile(path);
+  changed["Device"][0]["ReportStages"]["StageActive"] = 3;
+  ASSERT_TRUE(WriteJsonFile(path, changed));
+  page->SwitchToProfile("uuid_1");
+
+  answer = 0;
+  Click("default_btn");
+  EXPECT_EQ(messages, (std::vector<std::string>{"message_text_22"}));
+  EXPECT_EQ(ReadJsonFile(path), changed);
+
+  answer = 1;
+  Click("default_btn");
+  const Json::Value now = ReadJsonFile(path);
+  EXPECT_EQ(now["Device"], ReadJsonFile(VORLANTH_SOURCE_DIR "/DefaultData/mouse.Json")["Device"]);
+  EXPECT_EQ(now["profilename"].asString(), "Work");  // still the same profile
+  EXPECT_EQ(page->ProfileStem(), "uuid_1");
+}
+
 TEST_F(ProfileFlowsTest, ImportAndExportGoThroughTheDialogs) {
   StartWith({"Game"});
   // Cancelled dialogs do nothing.
