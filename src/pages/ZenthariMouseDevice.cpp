@@ -325,7 +325,6 @@ void CZenthariMouseDevice::RequestEntryTimer(int timerId, int delayMs) {
 void CZenthariMouseDevice::KeyListChanged() { RebuildKeyInfoList(); }
 
 void CZenthariMouseDevice::SetDpiRanges(int sliderMax, int editMax) {
-  m_sliderMax = sliderMax;
   for (int i = 0; i < kStageCount; ++i) {
     if (sliderMax >= 0)
       if (auto* slider = As<ui::CSliderUI>(Sub("DPI_slider_" + std::to_string(i)), "Slider")) {

@@ -151,7 +151,6 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   ui::CControlUI* m_keyEditor = nullptr;
   ui::CControlUI* m_shootEditor = nullptr;
   ui::CLabelUI* m_tipLabel = nullptr;
-  int m_sliderMax = -1;
   int m_lastReadResult = 0;
   int m_runningPauseMs = 300;  // written and read on the preview thread only
   std::unique_ptr<CUiRelay> m_relay;
