@@ -17,8 +17,12 @@ void* CDeviceKeyButtonUI::GetInterface(const std::string& name) {
 }
 
 void CDeviceKeyButtonUI::SetLight(DWORD color, int brightness, bool lit) {
-  m_lightColor = color & 0xFFFFFF;
-  m_brightness = std::clamp(brightness, 0, 255);
+  color &= 0xFFFFFF;
+  brightness = std::clamp(brightness, 0, 255);
+  // Previews set every LED on each frame; an unchanged one costs no repaint.
+  if (color == m_lightColor && brightness == m_brightness && lit == m_lit) return;
+  m_lightColor = color;
+  m_brightness = brightness;
   m_lit = lit;
   Invalidate();
 }
