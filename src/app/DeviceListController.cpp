@@ -16,6 +16,8 @@
 
 namespace app {
 
+using ui::As;
+
 namespace {
 
 constexpr char kPowerLayoutFile[] = "XML\\CustomControlXML\\MpDevicePower.xml";
@@ -27,11 +29,6 @@ constexpr char kErrorNotice[] = "Error_device_Link";
 
 void Trace(const char* text) {
   if (platform::DiagnosticsEnabled()) platform::WriteDiagnostics(text);
-}
-
-template <class T>
-T* As(ui::CControlUI* control, const char* interfaceName) {
-  return control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
 }
 
 bool IsKnownKind(uint16_t kind) {

@@ -13,17 +13,14 @@
 
 namespace app {
 
+using ui::As;
+
 namespace {
 
 constexpr int kStageCount = pages::CZenthariMouseDevice::kStageCount;
 constexpr int kReportRateOptions = 5;
 constexpr int kYorbeMinDpi = 200;
 constexpr int kYorbeMaxDpi = 6500;
-
-template <typename T>
-T* As(ui::CControlUI* c, const char* iface) {
-  return c ? static_cast<T*>(c->GetInterface(iface)) : nullptr;
-}
 
 // A typed number the way atoi reads it: leading digits, anything else 0.
 // Long digit strings stop at the largest int instead of overflowing.

@@ -30,6 +30,8 @@
 
 namespace pages {
 
+using ui::As;
+
 namespace {
 
 ui::CControlUI* MakeMousePage() { return new CZenthariMouseDevice(); }
@@ -44,11 +46,6 @@ constexpr int kKeyNameWidth = 200;
 constexpr int kKeyFunctionWidth = 180;
 constexpr int kReportRateOptions = 5;
 constexpr int kSettingsTabCount = 3;
-
-template <typename T>
-T* As(ui::CControlUI* c, const char* iface) {
-  return c ? static_cast<T*>(c->GetInterface(iface)) : nullptr;
-}
 
 int ClampOption(int value, int last) { return value < 0 || value > last ? 0 : value; }
 
@@ -242,18 +239,10 @@ void CZenthariMouseDevice::ReadDeviceSettings() {
 }
 
 void CZenthariMouseDevice::ReadMouseSettingsIntoPage() {
-  if (m_core->ReadMouseSettings() == 0 && !m_channel.IsOpen()) return;
-  // The device's light, as read, is what the preview shows.
-  LightInfo info = m_mouseProfile->GetDocument().isObject() ? m_mouseProfile->GetLightInfo() : LightSettings();
-  const LightInfo& read = m_core->LightSettings();
-  info.selectItem = read.selectItem;
-  info.light = read.light;
-  info.speed = read.speed;
-  info.multiColor = read.multiColor;
-  info.red = read.red;
-  info.green = read.green;
-  info.blue = read.blue;
-  CZenthariUSBDevice::SetLightSettings(info);
+  m_core->ReadMouseSettings();
+  // The device's light, as read, is what the preview shows; a failed read
+  // leaves the core with the profile's light.
+  CZenthariUSBDevice::SetLightSettings(m_core->WithDeviceLight(LightSettings()));
 }
 
 void CZenthariMouseDevice::ReadBattery() { m_core->ReadBattery(); }

@@ -183,4 +183,11 @@ class CControlUI {
   int m_uTextStyle;  // Qt::Alignment
 };
 
+// The control as the class that answers to the interface name; null when it
+// is null or is not one.
+template <class T>
+T* As(CControlUI* control, const char* interfaceName) {
+  return control ? static_cast<T*>(control->GetInterface(interfaceName)) : nullptr;
+}
+
 }  // namespace ui

@@ -159,15 +159,7 @@ int CMouseDeviceCore::ReadMouseSettings() {
   // A profile that was never loaded is not written: its file would be
   // replaced by a document holding only these values.
   if (!m_profile.GetDocument().isObject()) return index;
-  LightInfo light = m_profile.GetLightInfo();
-  light.selectItem = m_light.selectItem;
-  light.light = m_light.light;
-  light.speed = m_light.speed;
-  light.multiColor = m_light.multiColor;
-  light.red = m_light.red;
-  light.green = m_light.green;
-  light.blue = m_light.blue;
-  m_profile.SetLightInfo(light);
+  m_profile.SetLightInfo(WithDeviceLight(m_profile.GetLightInfo()));
   MouseSystemSettings s = m_profile.GetMouseSystemSettings();
   s.reportRate = r[kReportRate];
   s.linearCalibration = r[kLinearCalibration];
@@ -183,6 +175,17 @@ int CMouseDeviceCore::ReadMouseSettings() {
   m_profile.SetActiveStage(r[kCurrentStage]);
   m_profile.SaveDocument();
   return index;
+}
+
+LightInfo CMouseDeviceCore::WithDeviceLight(LightInfo into) const {
+  into.selectItem = m_light.selectItem;
+  into.light = m_light.light;
+  into.speed = m_light.speed;
+  into.multiColor = m_light.multiColor;
+  into.red = m_light.red;
+  into.green = m_light.green;
+  into.blue = m_light.blue;
+  return into;
 }
 
 int CMouseDeviceCore::LoadProfileFile() {

@@ -115,6 +115,9 @@ class CMouseDeviceCore {
   int CurrentProfile() const { return m_currentProfile.load(); }
   int CurrentStage() const { return m_currentStage.load(); }
   const LightInfo& LightSettings() const { return m_light; }
+  // The settings record carries only part of the light: those fields from the
+  // last read (or the loaded profile), the rest kept from into.
+  LightInfo WithDeviceLight(LightInfo into) const;
   const LightInfo& PreviousLightSettings() const { return m_previousLight; }
   const std::vector<KeyAssignmentPair>& KeyAssignments() const { return m_keys; }
   const std::vector<DpiStage>& DpiStages() const { return m_stages; }
