@@ -189,6 +189,10 @@ bool CProfileListModel::SelectProfile(int index) {
   ReadIndex();
   if (index < 0 || index >= static_cast<int>(JsonArraySize(JsonMember(index_, "profilelist")))) return false;
   selected_ = index;
+  // Every device read selects the stored profile again: the file already
+  // says so, and a rewrite would only cost two flushes to disk.
+  const Json::Value& stored = JsonMember(index_, "profileselect");
+  if (stored.isInt() && stored.asInt() == index) return true;
   index_["profileselect"] = index;
   return WriteIndex();
 }
