@@ -36,9 +36,9 @@ class LabMouseOnCable : private device::IConnectorHost, private device::IDeviceS
   void SetDeviceEntry(const device::SupportedDeviceEntry&) override {}
   bool HasBattery() const override { return false; }
   void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+  void ScheduleLinkCheck(int) override {}
+  void ScheduleReceiverCheck(int) override {}
+  void ReportReceiverLink(bool) override {}
   void OnDeviceArrived(int) override {}
   void OnDeviceLost(int) override {}
   void OnFirstScanDone() override {}

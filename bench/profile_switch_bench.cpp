@@ -28,7 +28,7 @@
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 #include "sim/Lab.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ResourceManager.h"

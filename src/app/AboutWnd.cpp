@@ -1,6 +1,6 @@
 #include "app/AboutWnd.h"
 
-#include "app/RegisteredMessages.h"
+#include "platform/core/MessageNumbers.h"
 #include "ui/ControlUI.h"
 
 namespace app {
@@ -63,7 +63,7 @@ void CAboutWnd::ShowMaximisedState(bool maximised) {
 
 ui::LRESULT CAboutWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM, ui::LPARAM, bool& handled) {
   handled = false;
-  if (msg == WM_LANGUAGE_CHANGED) {
+  if (msg == platform::kLanguageChangedMessage) {
     if (ui::CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
     m_pm.NeedUpdate();
     handled = true;

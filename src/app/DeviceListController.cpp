@@ -44,6 +44,14 @@ bool IsKnownKind(uint16_t kind) {
   return false;
 }
 
+// The connector's waits are the item timers' own.
+device::ConnectorTiming ConnectorTimingOf(const DeviceListTiming& timing) {
+  device::ConnectorTiming t = timing.connector;
+  t.linkCheckDelayMs = timing.linkDelayMs;
+  t.receiverCheckDelayMs = timing.receiverFirstCheckMs;
+  return t;
+}
+
 }  // namespace
 
 // The connector's view of one page: the page's entry and battery, its item's
@@ -55,17 +63,11 @@ class CDeviceListController::CConnectorHost : public device::IConnectorHost {
   void SetDeviceEntry(const device::SupportedDeviceEntry& entry) override { m_page.SetDeviceEntry(entry); }
   bool HasBattery() const override { return m_page.BatteryFlag() != 0; }
   void ReadBattery() override { m_page.ReadBattery(); }
-  int DeviceKindRow() const override { return m_page.KindRow(); }
-  void RequestEntryTimer(int timerId, int delayMs) override {
-    // The connector names the standard delays; the list's timing may shorten them.
-    const DeviceListTiming& t = m_list.m_timing;
-    if (timerId == kLinkTimerId) delayMs = t.linkDelayMs;
-    else if (timerId == kReceiverCheckTimerId) delayMs = t.receiverFirstCheckMs;
-    m_item.RequestTimer(timerId, delayMs);
-  }
-  void SendMainMessage(uint32_t message, intptr_t wParam, intptr_t lParam) override {
-    platform::CMessageLoop::Instance().Send(m_list.m_host.MainWindowHandle(), message,
-                                            static_cast<platform::WPARAM>(wParam), lParam);
+  void ScheduleLinkCheck(int delayMs) override { m_item.RequestTimer(kLinkTimerId, delayMs); }
+  void ScheduleReceiverCheck(int delayMs) override { m_item.RequestTimer(kReceiverCheckTimerId, delayMs); }
+  void ReportReceiverLink(bool back) override {
+    platform::CMessageLoop::Instance().Send(m_list.m_host.MainWindowHandle(), kReceiverLinkMessage,
+                                            static_cast<platform::WPARAM>(m_page.KindRow()), back ? 1 : 0);
   }
   pages::CZenthariUSBDevice* Page() const { return &m_page; }
 
@@ -78,7 +80,7 @@ class CDeviceListController::CConnectorHost : public device::IConnectorHost {
 CDeviceListController::CDeviceListController(IDeviceListHost& host, DeviceListTiming timing)
     : m_host(host),
       m_timing(timing),
-      m_connector(timing.connector),
+      m_connector(ConnectorTimingOf(timing)),
       m_dataRoot(ui::CPaintManagerUI::GetInstancePath()) {}
 
 CDeviceListController::~CDeviceListController() = default;

@@ -8,7 +8,7 @@
 #include "app/DeviceListTiming.h"
 #include "device/ChannelConnector.h"
 #include "device/SupportedDevices.h"
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace ui {
 class CControlUI;
@@ -26,13 +26,13 @@ class CDeviceOptionUI;
 class CMpDevicePowerUI;
 
 // Messages the device list reacts to; the main window forwards them.
-inline constexpr platform::UINT kDeviceArrivedMessage = 0x0C12;
-inline constexpr platform::UINT kDeviceRemovedMessage = 0x0C13;
-inline constexpr platform::UINT kBatteryReadMessage = 0x0D01;
-inline constexpr platform::UINT kReceiverLinkMessage = 0x0D03;
-inline constexpr platform::UINT kInfoBlockMessage = 0x0D05;
-// Sent to the main window to remove the input hook (wParam 0) or install it (1).
-inline constexpr platform::UINT kHookControlMessage = platform::WM_USER + 30;
+using platform::kBatteryReadMessage;
+using platform::kDeviceArrivedMessage;
+using platform::kDeviceRemovedMessage;
+using platform::kInfoBlockMessage;
+using platform::kReceiverLinkMessage;
+// Sent to the main window to remove the input hook.
+using platform::kHookControlMessage;
 
 // What the device list needs from the window that owns it.
 class IDeviceListHost {

@@ -1,16 +1,17 @@
 #pragma once
 #include "device/ChannelConnector.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace app {
 
 // Selector item timers.
-inline constexpr int kRenderTimerId = 1000;
-inline constexpr int kLinkTimerId = 1001;
-inline constexpr int kReadSettingsTimerId = 1002;
-inline constexpr int kPageTimer1003Id = 1003;
-inline constexpr int kPageTimer1004Id = 1004;
-inline constexpr int kBatteryTimerId = 1005;
-inline constexpr int kReceiverCheckTimerId = 1007;
+using platform::kBatteryTimerId;
+using platform::kLinkTimerId;
+using platform::kPageTimer1003Id;
+using platform::kPageTimer1004Id;
+using platform::kReadSettingsTimerId;
+using platform::kReceiverCheckTimerId;
+using platform::kRenderTimerId;
 
 // Intervals of the selector item timers; tests shorten the long ones.
 struct DeviceListTiming {
@@ -25,6 +26,7 @@ struct DeviceListTiming {
   int receiverCheckMs = 3000;       // 1007 period
   int batteryFirstMs = 50;          // 1005 when an item is selected
   int batteryMs = 3000;             // 1005 period
+  // Tries and pauses of the link check; its waits are linkDelayMs and receiverFirstCheckMs.
   device::ConnectorTiming connector;
 };
 

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
+#include "platform/core/MessageNumbers.h"
 #include "platform/qt/MessageLoop.h"
 #include "platform/qt/SettingsStore.h"
 #include "ui/ControlUI.h"
@@ -93,7 +93,7 @@ void CLanguageManager::ApplyLanguage(int index) {
   if (known) StoreLanguageId(row.id);
   auto& loop = platform::CMessageLoop::Instance();
   for (platform::HWND hwnd : m_listeners)
-    if (loop.IsWindow(hwnd)) loop.Send(hwnd, WM_LANGUAGE_CHANGED, 0, 0);
+    if (loop.IsWindow(hwnd)) loop.Send(hwnd, platform::kLanguageChangedMessage, 0, 0);
   if (m_fonts) {
     if (ui::CControlUI* root = m_fonts->GetRoot()) root->NeedUpdate();
     m_fonts->NeedUpdate();

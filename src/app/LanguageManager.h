@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace platform {
 class CSettingsStore;

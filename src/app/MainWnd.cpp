@@ -7,15 +7,16 @@
 #include <thread>
 
 #include "app/AboutWnd.h"
-#include "app/ColorSelectWnd.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
+#include "app/PerformanceRoutes.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
+#include "editors/ColorSelectWnd.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -28,6 +29,7 @@
 
 namespace app {
 
+using editors::CColorSelectWnd;
 using platform::CMessageLoop;
 using platform::WriteDiagnostics;
 
@@ -66,7 +68,7 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   // The first layout comes while the window is being created, before InitWindow.
   m_deviceList = std::make_unique<CDeviceListController>(*this, m_options.deviceListTiming);
   if (!m_options.dataRoot.empty()) m_deviceList->SetDataRoot(m_options.dataRoot);
-  m_performancePanel = std::make_unique<CPerformancePanel>(
+  m_performancePanel = std::make_unique<pages::CMousePerformancePanel>(
       [this] { return m_deviceList->SelectedPage(); },
       [this](uint32_t initial) { return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial); });
   CProfileFlows::Hooks profileHooks;
@@ -96,7 +98,7 @@ CMainWnd::~CMainWnd() {
 void CMainWnd::RegisterRoutes() {
   using S = RouteStage;
   CNotifyRouter& r = m_router;
-  m_performancePanel->RegisterRoutes(r);
+  RegisterPerformanceRoutes(r, *m_performancePanel);
   m_profileFlows->RegisterRoutes(r);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
@@ -418,7 +420,7 @@ void CMainWnd::ContactAudioCompanion(bool leaving) {
 // ---------------------------------------------------------------- tray and menu
 
 void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
-  if (mouseMessage == ui::CTrayIcon::kLeftButtonUp) {
+  if (mouseMessage == platform::WM_LBUTTONUP) {
     UpdateNoDeviceNotice();
     const bool shown = IsWindowVisible() && !IsMinimized();
     CloseChildWindows();
@@ -431,7 +433,7 @@ void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
       BringToFront();
       m_pm.NeedUpdate();
     }
-  } else if (mouseMessage == ui::CTrayIcon::kRightButtonUp) {
+  } else if (mouseMessage == platform::WM_RBUTTONUP) {
     CMessageLoop::Instance().SetTimer(m_hWnd, kTimerTrayMenu, 10);
   }
 }
@@ -531,7 +533,7 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     return 0;
   }
   switch (msg) {
-    case kCopyDataMessage:
+    case WM_COPYDATA:
       OnCopyData(lParam);
       break;
     case WM_DISPLAYCHANGE:

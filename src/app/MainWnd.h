@@ -10,10 +10,10 @@
 #include "app/DeviceListController.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
-#include "app/PerformancePanel.h"
 #include "app/ProfileFlows.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
+#include "pages/MousePerformancePanel.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
 #include "ui/WindowImplBase.h"
@@ -32,24 +32,17 @@ namespace app {
 class CLanguageManager;
 
 // Window messages the main window takes besides the device list's.
+using platform::kLanguageChangedMessage;
+using platform::kShowSettingProgressMessage;
+using platform::kTrayCallbackMessage;
+using platform::PBT_APMRESUMEAUTOMATIC;
+using platform::PBT_APMSUSPEND;
 using platform::WM_ACTIVATE;
-inline constexpr platform::UINT kCopyDataMessage = 0x004A;  // WM_COPYDATA
-inline constexpr platform::UINT WM_DISPLAYCHANGE = 0x007E;
-inline constexpr platform::UINT WM_KEYDOWN = 0x0100;
-inline constexpr platform::UINT WM_SYSKEYDOWN = 0x0104;
-inline constexpr platform::UINT WM_POWERBROADCAST = 0x0218;
+using platform::WM_COPYDATA;
+using platform::WM_DISPLAYCHANGE;
 using platform::WM_MOUSEHOVER;
 using platform::WM_MOUSELEAVE;
-inline constexpr platform::WPARAM PBT_APMSUSPEND = 0x0004;
-inline constexpr platform::WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
-inline constexpr platform::UINT kTrayCallbackMessage = platform::WM_USER + 1;
-inline constexpr platform::UINT kDebugDpiMessage = platform::WM_USER + 200;
-inline constexpr platform::UINT kShowSettingProgressMessage = 0x0C00;
-inline constexpr platform::UINT kLanguageChangedMessage = 0x0C11;
-inline constexpr platform::UINT kOpenSettingsMessage = 0x0C15;
-inline constexpr platform::UINT kClearUpdateBadgeMessage = 0x0C16;
-inline constexpr platform::UINT kNothingMessage = 0x0D02;
-inline constexpr platform::UINT kUpdateLauncherMessage = 0x0D04;
+using platform::WM_POWERBROADCAST;
 
 // What WM_COPYDATA's lParam points to while the handler runs.
 struct CopyDataRecord {
@@ -59,10 +52,10 @@ struct CopyDataRecord {
 };
 
 // Window timers; each is one-shot.
-inline constexpr std::uintptr_t kTimerScaleAndCompanion = 1011;
-inline constexpr std::uintptr_t kTimerTrayMenu = 1032;
-inline constexpr std::uintptr_t kTimerProfileSwitch = 1055;
-inline constexpr std::uintptr_t kTimerGameRestore = 1066;
+using platform::kTimerGameRestore;
+using platform::kTimerProfileSwitch;
+using platform::kTimerScaleAndCompanion;
+using platform::kTimerTrayMenu;
 
 // The game event messages other programs send, by registered name.
 inline constexpr const char* kGameEventNames[] = {"Game_Start", "Game_End", "Game_Kill", "Game_Death"};
@@ -181,7 +174,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   Options m_options;
   CNotifyRouter m_router;
   std::unique_ptr<CDeviceListController> m_deviceList;
-  std::unique_ptr<CPerformancePanel> m_performancePanel;
+  std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
   std::unique_ptr<CScanReporter> m_scanReporter;
   std::unique_ptr<device::CDeviceScanner> m_scanner;

@@ -30,4 +30,3 @@ static_assert(sizeof(app::CopyDataRecord) == sizeof(platform::COPYDATASTRUCT) &&
                   offsetof(app::CopyDataRecord, cbData) == offsetof(platform::COPYDATASTRUCT, cbData) &&
                   offsetof(app::CopyDataRecord, lpData) == offsetof(platform::COPYDATASTRUCT, lpData),
               "copy-data records differ");
-static_assert(app::kCopyDataMessage == platform::WM_COPYDATA);

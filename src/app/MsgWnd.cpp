@@ -1,14 +1,14 @@
 #include "app/MsgWnd.h"
 
-#include "app/NameNoCase.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ControlUI.h"
+#include "ui/NameNoCase.h"
 
 namespace app {
 
 namespace {
 bool NameIs(const ui::CControlUI* c, const char* name) {
-  return c && EqualsNoCase(c->GetName(), name);
+  return c && ui::EqualsNoCase(c->GetName(), name);
 }
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/NameNoCase.h"
 #include "ui/ControlUI.h"
+#include "ui/NameNoCase.h"
 
 namespace app {
 
@@ -48,7 +48,7 @@ std::string CNotifyRouter::Key(const RouteEntry& r) {
 bool CNotifyRouter::Register(const std::string& type, RouteStage stage, const std::string& name, Operation op) {
   for (const RouteEntry& r : m_routes) {
     if (type != r.type || stage != r.stage) continue;
-    const bool same = r.caseSensitive ? name == r.name : EqualsNoCase(name, r.name);
+    const bool same = r.caseSensitive ? name == r.name : ui::EqualsNoCase(name, r.name);
     if (!same) continue;
     m_ops[Key(r)] = std::move(op);
     return true;
@@ -74,9 +74,9 @@ const RouteEntry* CNotifyRouter::Find(const std::string& type, const std::string
       bool match = false;
       switch (stage) {
         case RouteStage::Type: match = true; break;
-        case RouteStage::Prefix: match = EqualsNoCase(split.prefix, r.name); break;
+        case RouteStage::Prefix: match = ui::EqualsNoCase(split.prefix, r.name); break;
         case RouteStage::Title:
-        case RouteStage::Whole: match = r.caseSensitive ? name == r.name : EqualsNoCase(name, r.name); break;
+        case RouteStage::Whole: match = r.caseSensitive ? name == r.name : ui::EqualsNoCase(name, r.name); break;
       }
       if (!match) continue;
       if (index) *index = stage == RouteStage::Prefix ? split.index : 0;

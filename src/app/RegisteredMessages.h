@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace app {
 
@@ -10,9 +10,6 @@ inline constexpr char kLightControlRequestName[] = "{4695579F-999A-41d4-9FAF-EFF
 inline constexpr char kWorkToolQueryName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBF18}";
 // The last group starts with EBE, unlike the four above.
 inline constexpr char kAudioCompanionName[] = "{4695579F-999A-41d4-9FAF-EFFCE93EBE19}";
-
-// The window messages of the program's own windows.
-inline constexpr platform::UINT WM_LANGUAGE_CHANGED = 0x0C11;
 
 // The product title as a message: a second start raises the running window.
 void RegisterInstanceMessage();

@@ -1,16 +1,16 @@
 #include "app/SkinFrame.h"
 
 #include "app/IniWriter.h"
-#include "app/NameNoCase.h"
 #include "ui/ControlUI.h"
 #include "ui/FileDialog.h"
+#include "ui/NameNoCase.h"
 #include "ui/TabLayoutUI.h"
 
 namespace app {
 
 namespace {
 bool NameIs(const ui::CControlUI* c, const char* name) {
-  return c && EqualsNoCase(c->GetName(), name);
+  return c && ui::EqualsNoCase(c->GetName(), name);
 }
 }  // namespace
 

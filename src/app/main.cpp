@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/AppStartup.h"
-#include "cli/TraceFile.h"
+#include "device/TraceFile.h"
 #include "platform/qt/Application.h"
 
 int main(int argc, char* argv[]) {
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
       !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   platform::CApplication application(argc, argv);
-  CTraceFile trace;
+  device::CTraceFile trace;
   if (!options.traceFile.empty()) {
     if (!trace.Open(options.traceFile)) {
       std::fprintf(stderr, "vorlanth: cannot open trace file %s\n", options.traceFile.c_str());

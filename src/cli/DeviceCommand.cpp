@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "cli/HexText.h"
 #include "cli/DeviceSession.h"
 #include "device/DeviceCommands.h"
+#include "device/HexText.h"
 
 using namespace device;
 

@@ -21,16 +21,12 @@ const NamedDevice kDeviceNames[] = {
 // battery display, no selector timers and no window to tell.
 class CommandLineHost : public IConnectorHost {
  public:
-  explicit CommandLineHost(int row) : m_row(row) {}
   void SetDeviceEntry(const SupportedDeviceEntry&) override {}
   bool HasBattery() const override { return false; }
   void ReadBattery() override {}
-  int DeviceKindRow() const override { return m_row; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
-
- private:
-  int m_row;
+  void ScheduleLinkCheck(int) override {}
+  void ScheduleReceiverCheck(int) override {}
+  void ReportReceiverLink(bool) override {}
 };
 
 }  // namespace
@@ -89,7 +85,7 @@ CDeviceCommandChannel* CDeviceSession::OpenRow(int row, const std::string& name)
   }
   m_channel = std::make_unique<CDeviceCommandChannel>();
   m_channel->SetReportTracer(&m_trace);
-  CommandLineHost host(row);
+  CommandLineHost host;
   if (!CChannelConnector().Connect(*m_channel, m_list[row], host)) {
     std::fprintf(stderr, "vorlanthctl: cannot open %s\n", m_list[row].path.c_str());
     return nullptr;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "cli/TraceFile.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/DeviceScanner.h"
 #include "device/SupportedDevices.h"
+#include "device/TraceFile.h"
 #include "sim/Lab.h"
 
 // What a device command of vorlanthctl runs in: the lab when simulating (its
@@ -38,7 +38,7 @@ class CDeviceSession {
   };
 
   std::unique_ptr<sim::CLab> m_lab;
-  CTraceFile m_trace;
+  device::CTraceFile m_trace;
   QuietScanListener m_listener;
   std::vector<device::SupportedDeviceEntry> m_list;
   std::unique_ptr<device::CDeviceScanner> m_scanner;

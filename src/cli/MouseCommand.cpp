@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "cli/HexText.h"
 #include "cli/DeviceSession.h"
 #include "config/DataFolders.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
 #include "device/DeviceCommandChannel.h"
+#include "device/HexText.h"
 #include "device/SupportedDevices.h"
 #include "pages/core/MouseDeviceCore.h"
 
@@ -46,7 +46,7 @@ int Failed(const char* what, int result) {
 class PrintingHost : public IMouseDeviceHost {
  public:
   void SendMainMessage(uint32_t message, intptr_t wParam) override {
-    if (message == kInfoBlockMessage && wParam == 0)
+    if (message == platform::kInfoBlockMessage && wParam == 0)
       std::printf("information block invalid: key table not read\n");
   }
 };

@@ -56,11 +56,11 @@ bool CChannelConnector::HandOver(CDeviceCommandChannel& channel, const std::stri
       Diagnose("获取2");
       host.ReadBattery();
     }
-    host.RequestEntryTimer(kReceiverLinkTimerId, kReceiverLinkTimerDelayMs);
+    host.ScheduleReceiverCheck(m_timing.receiverCheckDelayMs);
   } else {
     channel.SetTransport(static_cast<int>(Transport::Cable));
-    host.RequestEntryTimer(kLinkTimerId, kLinkTimerDelayMs);
-    host.SendMainMessage(kReceiverLinkMessage, host.DeviceKindRow(), 1);
+    host.ScheduleLinkCheck(m_timing.linkCheckDelayMs);
+    host.ReportReceiverLink(true);
     if (host.HasBattery()) host.ReadBattery();
   }
   return true;

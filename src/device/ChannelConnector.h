@@ -1,18 +1,10 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "device/DeviceCommandChannel.h"
 #include "device/SupportedDevices.h"
 
 namespace device {
-
-// Selector item timers and the main window message the connector asks for.
-inline constexpr int kLinkTimerId = 1001;
-inline constexpr int kReceiverLinkTimerId = 1007;
-inline constexpr int kLinkTimerDelayMs = 500;
-inline constexpr int kReceiverLinkTimerDelayMs = 2000;
-inline constexpr uint32_t kReceiverLinkMessage = 0x0D03;
 
 // What the connector needs from the page that owns the channel and from the
 // main window, so this layer stays below the user interface.
@@ -22,17 +14,22 @@ class IConnectorHost {
   virtual void SetDeviceEntry(const SupportedDeviceEntry& entry) = 0;
   virtual bool HasBattery() const = 0;
   virtual void ReadBattery() = 0;
-  // The page's device-kind row index (also its selector item's position).
-  virtual int DeviceKindRow() const = 0;
-  // Ask the page's device-list entry control for a timer.
-  virtual void RequestEntryTimer(int timerId, int delayMs) = 0;
-  // Sent synchronously to the main window.
-  virtual void SendMainMessage(uint32_t message, intptr_t wParam, intptr_t lParam) = 0;
+  // The device came (back) on the cable: check the link and read the whole
+  // device after the delay.
+  virtual void ScheduleLinkCheck(int delayMs) = 0;
+  // The device went to the receiver: start the periodic check of its
+  // wireless link after the delay.
+  virtual void ScheduleReceiverCheck(int delayMs) = 0;
+  // Tells the main window, before the call returns, that the device's link is
+  // back (true) or lost (false), so its selector item shows or hides.
+  virtual void ReportReceiverLink(bool back) = 0;
 };
 
 struct ConnectorTiming {
   int linkCheckTries = 26;
   int linkCheckPauseMs = 50;
+  int linkCheckDelayMs = 500;       // back on the cable: until the link check
+  int receiverCheckDelayMs = 2000;  // on the receiver: until its first check
 };
 
 // Opens, switches and closes a page's command channel as its device's

@@ -37,7 +37,7 @@ namespace {
 ui::CControlUI* MakeMousePage() { return new CZenthariMouseDevice(); }
 
 // The page's own message: refresh on the UI thread what a listener thread saw.
-constexpr platform::UINT kRefreshMessage = platform::WM_USER + 0x5A1;
+constexpr platform::UINT kRefreshMessage = platform::kPageRefreshMessage;
 
 constexpr ui::DWORD kKeyNameColour = 0xFFFFFFFF;
 constexpr ui::DWORD kKeyFunctionColour = 0xFF0099FF;

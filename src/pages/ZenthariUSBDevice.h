@@ -18,6 +18,7 @@
 #include "device/DeviceCommandChannel.h"
 #include "device/SupportedDevices.h"
 #include "pages/LightEngine.h"
+#include "platform/core/MessageNumbers.h"
 #include "ui/HorizontalLayoutUI.h"
 #include "ui/UIDefs.h"
 
@@ -42,14 +43,8 @@ class IDeviceEntryTimers {
   virtual void RequestEntryTimer(unsigned timerId, unsigned elapseMs) = 0;
 };
 
-// Timer numbers the entry runs for its page.
-inline constexpr unsigned kTimerRender = 1000;
-inline constexpr unsigned kTimerReadAll = 1001;
-inline constexpr unsigned kTimerReadSettings = 1002;
-inline constexpr unsigned kTimerPage1003 = 1003;
-inline constexpr unsigned kTimerPage1004 = 1004;
-inline constexpr unsigned kTimerBattery = 1005;
-inline constexpr unsigned kTimerLinkCheck = 1007;
+// The entry's settings read (timer numbers in platform/core/MessageNumbers.h).
+inline constexpr unsigned kTimerReadSettings = platform::kReadSettingsTimerId;
 
 // The usage a device sends on its notification interface when its settings
 // changed on the device and the page should read them again.

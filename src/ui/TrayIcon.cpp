@@ -20,7 +20,7 @@ bool CTrayIcon::Create(HWND owner, UINT callbackMessage, const std::string& tool
   m_icon->setToolTip(QString::fromStdString(tooltip));
   QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                    [owner, callbackMessage](QSystemTrayIcon::ActivationReason reason) {
-                     LPARAM button = reason == QSystemTrayIcon::Context ? kRightButtonUp : kLeftButtonUp;
+                     LPARAM button = reason == QSystemTrayIcon::Context ? platform::WM_RBUTTONUP : platform::WM_LBUTTONUP;
                      platform::CMessageLoop::Instance().Send(owner, callbackMessage, 0, button);
                    });
   m_icon->show();

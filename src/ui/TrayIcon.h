@@ -12,9 +12,6 @@ namespace ui {
 // with lParam WM_LBUTTONUP (left) or WM_RBUTTONUP (right, also the context key).
 class CTrayIcon {
  public:
-  static constexpr LPARAM kLeftButtonUp = 0x0202;
-  static constexpr LPARAM kRightButtonUp = 0x0205;
-
   CTrayIcon();
   ~CTrayIcon();
   // False when the desktop has no notification area: the caller then keeps its

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace ui {
 

@@ -22,7 +22,7 @@
 #include "device/hid/HidBackend.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 #include "sim/Lab.h"
 #include "ui/custom/CustomControls.h"
 

@@ -220,9 +220,9 @@ TEST_F(MainWindowLab, CloseHidesToTheTrayAndTheTrayOrASecondStartBringsItBack) {
   EXPECT_NE(wnd->GetHWND(), 0u);  // still running, workers too
   EXPECT_TRUE(wnd->WorkersRunning());
 
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   EXPECT_TRUE(Shown());
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   EXPECT_FALSE(Shown());
 
   // A second start posts the instance message with lParam 1.
@@ -232,7 +232,7 @@ TEST_F(MainWindowLab, CloseHidesToTheTrayAndTheTrayOrASecondStartBringsItBack) {
   // The notices' buttons hide it as well; the desktop's close does the same.
   Click("nodevice_ok_btn");
   EXPECT_FALSE(Shown());
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   wnd->SendMessage(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
   EXPECT_FALSE(Shown());
   EXPECT_NE(wnd->GetHWND(), 0u);
@@ -268,7 +268,7 @@ TEST_F(MainWindowLab, StartedForTheTrayTheFirstPassLeavesItHiddenWithItsWorkRunn
   lab->Unplug(sim::LabDevice::Mouse);
   ASSERT_TRUE(RunUntil([&] { return !ItemVisible(0); }));
   EXPECT_FALSE(Shown());
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   EXPECT_TRUE(Shown());
   EXPECT_GT(counter.shows, 0);
   wnd->GetWidget()->removeEventFilter(&counter);
@@ -276,7 +276,7 @@ TEST_F(MainWindowLab, StartedForTheTrayTheFirstPassLeavesItHiddenWithItsWorkRunn
 
 TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {
   Start();
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kRightButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_RBUTTONUP);
   ASSERT_TRUE(RunUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
   QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   std::vector<std::string> items;
@@ -285,7 +285,7 @@ TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {
   // The settings window is not written yet, so its item is not offered.
   EXPECT_EQ(items, (std::vector<std::string>{"about_menu", "exit"}));
   // A second right-click replaces the open menu instead of stacking another.
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kRightButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_RBUTTONUP);
   ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() && QApplication::activePopupWidget() != menu; }));
   QMenu* second = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_NE(second, nullptr);
@@ -347,12 +347,12 @@ TEST_F(MainWindowLab, LightingControlSwitchRequestsAndSuspend) {
   wnd->SendMessage(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
   EXPECT_FALSE(wnd->SystemAwake());
   const bool before = Shown();
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   EXPECT_EQ(Shown(), before);
   wnd->SendMessage(WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
   EXPECT_TRUE(wnd->SystemAwake());
   EXPECT_EQ(wnd->LightControl(), 1);
-  wnd->SendMessage(kTrayCallbackMessage, 0, ui::CTrayIcon::kLeftButtonUp);
+  wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_LBUTTONUP);
   EXPECT_NE(Shown(), before);
 }
 
@@ -394,13 +394,13 @@ TEST_F(MainWindowLab, CopyDataIsCutToItsBuffer) {
   cds.dwData = 2;
   cds.cbData = static_cast<uint32_t>(block.size() * 4);
   cds.lpData = block.data();
-  wnd->SendMessage(kCopyDataMessage, 0, reinterpret_cast<platform::LPARAM>(&cds));
+  wnd->SendMessage(platform::WM_COPYDATA, 0, reinterpret_cast<platform::LPARAM>(&cds));
   for (int32_t v : wnd->MusicColourBlock()) EXPECT_EQ(v, 0x01020304);
   // A zero byte count is ignored.
   std::vector<int32_t> other(6, 9);
   cds.cbData = 0;
   cds.lpData = other.data();
-  wnd->SendMessage(kCopyDataMessage, 0, reinterpret_cast<platform::LPARAM>(&cds));
+  wnd->SendMessage(platform::WM_COPYDATA, 0, reinterpret_cast<platform::LPARAM>(&cds));
   EXPECT_EQ(wnd->MusicColourBlock()[0], 0x01020304);
 }
 

@@ -4,7 +4,8 @@
 
 #include "app/MousePageFixture.h"
 #include "app/NotifyRouter.h"
-#include "app/PerformancePanel.h"
+#include "app/PerformanceRoutes.h"
+#include "pages/MousePerformancePanel.h"
 #include "pages/core/MouseDpi.h"
 #include "ui/CheckBoxUI.h"
 #include "ui/ComboUI.h"
@@ -18,18 +19,25 @@ namespace {
 class PerformancePanelTest : public MousePageTest {
  protected:
   void Bind() {
-    panel = std::make_unique<CPerformancePanel>([this] { return page; },
-                                                [this](uint32_t initial) {
-                                                  offered = initial;
-                                                  return pickerAnswer;
-                                                });
-    panel->RegisterRoutes(router);
+    panel = std::make_unique<pages::CMousePerformancePanel>([this] { return page; },
+                                                            [this](uint32_t initial) {
+                                                              offered = initial;
+                                                              return pickerAnswer;
+                                                            });
+    RegisterPerformanceRoutes(router, *panel);
   }
   void StartPanel(uint16_t sensor = 0) {
     Start(sensor);
     Bind();
   }
-  RouteResult Route(const std::string& type, const std::string& name) { return router.Route(type, name); }
+  // As the window routes it: the control of that name is the sender.
+  RouteResult Route(const std::string& type, const std::string& name) {
+    ui::TNotifyUI msg;
+    msg.sType = type;
+    msg.pSender = pm.FindControl(name);
+    EXPECT_NE(msg.pSender, nullptr) << name;
+    return router.Route(type, name, &msg);
+  }
   // A click on an option: it becomes selected, its group's other member
   // reports too, as the controls do.
   void Choose(const std::string& name) {
@@ -63,7 +71,7 @@ class PerformancePanelTest : public MousePageTest {
   }
 
   CNotifyRouter router;
-  std::unique_ptr<CPerformancePanel> panel;
+  std::unique_ptr<pages::CMousePerformancePanel> panel;
   std::optional<uint32_t> pickerAnswer;
   std::optional<uint32_t> offered;
 };
@@ -217,6 +225,25 @@ TEST_F(PerformancePanelTest, SelectingAStageMakesItCurrentAndWritesIt) {
   EXPECT_EQ(DeviceRecord()[12], target);
   EXPECT_EQ(SettingsWrites(), 1u);
   EXPECT_FALSE(page->FindSubControl("DPI_enable_check_" + std::to_string(target))->IsVisible());
+}
+
+TEST_F(PerformancePanelTest, SelectingAStageWritesTheStoredStagesNotWhatTheSlidersShow) {
+  StartPanel();  // the lab's 0x3104 sensor
+  // An index above the slider's range: the slider stops at its end, the profile keeps it.
+  page->FindSubControl("DPI_edit_2")->SetText("99999999999999");
+  Route("killfocus", "DPI_edit_2");
+  const uint16_t typed = Stored().GetDpiStages().at(2).dpiX;
+  ASSERT_GT(typed, Control<ui::CSliderUI>("DPI_slider_2", "Slider")->GetValue());
+  // A slider moved without a notification is not a choice.
+  const uint16_t stage4 = Stored().GetDpiStages().at(4).dpiX;
+  ASSERT_NE(stage4, 3);
+  Control<ui::CSliderUI>("DPI_slider_4", "Slider")->SetValue(3);
+  lab.ClearCommandLog(sim::LabFirmwareKind::Mouse);
+  Choose("DPI_select_check_" + std::to_string(page->Core().CurrentStage() == 1 ? 0 : 1));
+  EXPECT_EQ(SettingsWrites(), 1u);
+  EXPECT_EQ(Stored().GetDpiStages().at(2).dpiX, typed);
+  EXPECT_EQ(Stored().GetDpiStages().at(4).dpiX, stage4);
+  EXPECT_EQ(Control<ui::CSliderUI>("DPI_slider_4", "Slider")->GetValue(), stage4) << "the page shows the stored stage";
 }
 
 TEST_F(PerformancePanelTest, ColourPickerOkStoresTheStageColourAndCancelChangesNothing) {

@@ -37,9 +37,9 @@ class NullConnectorHost : public device::IConnectorHost {
   void SetDeviceEntry(const device::SupportedDeviceEntry&) override {}
   bool HasBattery() const override { return true; }
   void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+  void ScheduleLinkCheck(int) override {}
+  void ScheduleReceiverCheck(int) override {}
+  void ReportReceiverLink(bool) override {}
 };
 
 }  // namespace labtest

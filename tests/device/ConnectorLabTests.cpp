@@ -1,6 +1,9 @@
 // Hand-over between cable and receiver against the lab's mouse.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "device/ChannelConnector.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceScanner.h"
@@ -18,7 +21,7 @@ class MousePageHost : public IConnectorHost {
   int batteryReads = 0;
   uint8_t battery[2] = {};
   int batteryResult = 0;
-  std::vector<int> timers;
+  std::vector<std::string> checks;
 
   void SetDeviceEntry(const SupportedDeviceEntry&) override {}
   bool HasBattery() const override { return true; }
@@ -26,9 +29,9 @@ class MousePageHost : public IConnectorHost {
     ++batteryReads;
     batteryResult = ReadStatus(m_channel, battery, 2, 0);
   }
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int id, int) override { timers.push_back(id); }
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+  void ScheduleLinkCheck(int) override { checks.push_back("link"); }
+  void ScheduleReceiverCheck(int) override { checks.push_back("receiver"); }
+  void ReportReceiverLink(bool) override {}
 
  private:
   CDeviceCommandChannel& m_channel;
@@ -71,7 +74,7 @@ TEST_F(ConnectorLabTest, CableLostWhileTheReceiverIsConnected) {
   EXPECT_EQ(lab.HandledReports() - before, 2u) << "one link check, one battery read";
   EXPECT_EQ(host.batteryResult, 1);
   EXPECT_EQ(host.battery[0], 64);
-  EXPECT_EQ(host.timers, (std::vector<int>{1007}));
+  EXPECT_EQ(host.checks, (std::vector<std::string>{"receiver"}));
   EXPECT_EQ(BeginConfig(channel), 1);
 }
 
@@ -87,11 +90,11 @@ TEST_F(ConnectorLabTest, SleepingMouseIsCheckedEveryTryThenTheBatteryReadFails) 
 TEST_F(ConnectorLabTest, CableReturnsWhileOnTheReceiver) {
   ASSERT_TRUE(connector.HandOver(channel, list[4].path, list[6].path, host));
   ASSERT_TRUE(channel.IsReceiver());
-  host.timers.clear();
+  host.checks.clear();
   ASSERT_TRUE(connector.HandOver(channel, list[4].path, list[6].path, host));
   EXPECT_FALSE(channel.IsReceiver());
   EXPECT_EQ(channel.ChunkSize(), 56);
-  EXPECT_EQ(host.timers, (std::vector<int>{1001}));
+  EXPECT_EQ(host.checks, (std::vector<std::string>{"link"}));
   EXPECT_EQ(host.batteryResult, 1);
   // The cable works even with the wireless link asleep.
   lab.SetLinkAsleep(true);

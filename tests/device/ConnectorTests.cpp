@@ -28,14 +28,9 @@ class RecordingHost : public IConnectorHost {
   }
   bool HasBattery() const override { return battery; }
   void ReadBattery() override { calls.push_back("battery"); }
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int id, int ms) override {
-    calls.push_back("timer " + std::to_string(id) + " " + std::to_string(ms));
-  }
-  void SendMainMessage(uint32_t message, intptr_t w, intptr_t l) override {
-    calls.push_back("message " + std::to_string(message) + " " + std::to_string(w) + " " +
-                    std::to_string(l));
-  }
+  void ScheduleLinkCheck(int ms) override { calls.push_back("link check " + std::to_string(ms)); }
+  void ScheduleReceiverCheck(int ms) override { calls.push_back("receiver check " + std::to_string(ms)); }
+  void ReportReceiverLink(bool back) override { calls.push_back(back ? "link back" : "link lost"); }
 };
 
 class ConnectorTest : public ::testing::Test {
@@ -114,7 +109,7 @@ TEST_F(ConnectorTest, HandOverToTheReceiverWaitsForTheLinkThenReadsTheBattery) {
   EXPECT_EQ(channel.IsOpen(), 1);
   EXPECT_EQ(channel.ReceiverEndpoint().Path(), list[6].path);
   EXPECT_EQ(linkChecks.load(), 3);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"battery", "timer 1007 2000"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"battery", "receiver check 2000"}));
 }
 
 TEST_F(ConnectorTest, LinkCheckLoopGivesUpAfterItsTries) {
@@ -123,7 +118,7 @@ TEST_F(ConnectorTest, LinkCheckLoopGivesUpAfterItsTries) {
   offlineAnswers = 1000;
   ASSERT_TRUE(Connector(26).HandOver(channel, list[4].path, list[6].path, host));
   EXPECT_EQ(linkChecks.load(), 26);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"battery", "timer 1007 2000"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"battery", "receiver check 2000"}));
 }
 
 TEST_F(ConnectorTest, WithoutBatteryTheReceiverLinkIsNotChecked) {
@@ -132,7 +127,7 @@ TEST_F(ConnectorTest, WithoutBatteryTheReceiverLinkIsNotChecked) {
   host.calls.clear();
   ASSERT_TRUE(Connector().HandOver(channel, list[4].path, list[6].path, host));
   EXPECT_EQ(linkChecks.load(), 0);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer 1007 2000"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"receiver check 2000"}));
 }
 
 TEST_F(ConnectorTest, HandOverBackToTheCableAnnouncesTheLink) {
@@ -143,7 +138,7 @@ TEST_F(ConnectorTest, HandOverBackToTheCableAnnouncesTheLink) {
   EXPECT_EQ(channel.ChunkSize(), 56);
   EXPECT_EQ(channel.IsOpen(), 1);
   EXPECT_EQ(channel.CableEndpoint().Path(), list[4].path);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"timer 1001 500", "message 3331 0 1", "battery"}));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"link check 500", "link back", "battery"}));
   EXPECT_EQ(linkChecks.load(), 0);
 }
 

@@ -32,9 +32,9 @@ class NullHost : public IConnectorHost {
   void SetDeviceEntry(const SupportedDeviceEntry&) override {}
   bool HasBattery() const override { return false; }
   void ReadBattery() override {}
-  int DeviceKindRow() const override { return 0; }
-  void RequestEntryTimer(int, int) override {}
-  void SendMainMessage(uint32_t, intptr_t, intptr_t) override {}
+  void ScheduleLinkCheck(int) override {}
+  void ScheduleReceiverCheck(int) override {}
+  void ReportReceiverLink(bool) override {}
 };
 
 constexpr int kCableEntry = 4;

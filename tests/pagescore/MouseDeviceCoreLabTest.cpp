@@ -31,7 +31,7 @@ TEST_F(MouseLabTest, ReadDeviceAllTakesBlockKeysAndCurrentProfileRecord) {
   Connect(kCableRow);
   ASSERT_EQ(core.ReadDeviceAll(), 1);
 
-  EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{kInfoBlockMessage, 1}}));
+  EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{platform::kInfoBlockMessage, 1}}));
   EXPECT_EQ(host.refreshes, 1);
   EXPECT_EQ(host.sliderMax, 104);  // the lab's 0x3104 block: range 114 - 10
   EXPECT_EQ(core.KeyCount(), 11);
@@ -95,7 +95,7 @@ TEST_F(MouseLabTest, RewriteInfoBlockAfterAFirmwareUpdate) {
   EXPECT_FALSE(channel.HandsOff());
   EXPECT_EQ(Area(LabArea::Info)[7], 9);
   EXPECT_EQ(requests.commands, std::vector<uint8_t>{Code(CommandCode::WriteInfoBlock)});
-  EXPECT_EQ(host.timers, (std::vector<std::pair<int, int>>{{kReadAllTimerId, 500}}));
+  EXPECT_EQ(host.timers, (std::vector<std::pair<int, int>>{{platform::kLinkTimerId, 500}}));
 }
 
 TEST_F(MouseLabTest, InformationBlockMarker) {
@@ -125,7 +125,7 @@ TEST_F(MouseLabTest, InformationBlockMarker) {
 
     EXPECT_EQ(core.ReadInfoAndKeys(), c.result);
     EXPECT_EQ(Area(LabArea::Info)[7], c.markerAfter);
-    EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{kInfoBlockMessage, c.message}}));
+    EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{platform::kInfoBlockMessage, c.message}}));
     EXPECT_EQ(Sent(Code(CommandCode::ReadKeyTable)) > 0, c.keysRead);
     EXPECT_EQ(Sent(Code(CommandCode::WriteInfoBlock)) > 0, c.marker == 0 && c.keysRead);
     // The mouse is never left in configuration mode.
@@ -336,7 +336,7 @@ TEST_F(MouseLabTest, ShootDataAndBatteryOnTheCable) {
   ASSERT_EQ(host.battery.size(), 6u);
   EXPECT_EQ(host.battery[0], 60);
   EXPECT_EQ(host.battery[3], 0);  // cable
-  EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{kBatteryMessage, 0}}));
+  EXPECT_EQ(host.messages, (std::vector<RecordingHost::Message>{{platform::kBatteryReadMessage, 0}}));
   core.SetBatterySuppressed(true);
   EXPECT_EQ(core.ReadBattery(), 0);
 }

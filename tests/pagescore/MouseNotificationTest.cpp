@@ -94,7 +94,7 @@ TEST_F(NotificationTest, CodeReactions) {
   device::CDeviceCommandChannel ch(&lab);
   CMouseDeviceCore fresh(ch, p, h);
   fresh.HandleNotification(kRereadRequestCode, true);
-  EXPECT_EQ(h.timers, (std::vector<std::pair<int, int>>{{kReadSettingsTimerId, 50}}));
+  EXPECT_EQ(h.timers, (std::vector<std::pair<int, int>>{{platform::kReadSettingsTimerId, 50}}));
 }
 
 TEST_F(NotificationTest, ClosingReleasesTheBlockedReadAndReopenWorks) {

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/core/MessageNumbers.h"
+
 namespace pages {
 
-// Messages to the main window.
-inline constexpr uint32_t kInfoBlockMessage = 0x0D05;  // wParam 1 valid, 0 invalid
-inline constexpr uint32_t kBatteryMessage = 0x0D01;
-// Device-list entry timers the mouse asks for.
-inline constexpr int kReadAllTimerId = 1001;
-inline constexpr int kReadSettingsTimerId = 1002;
+// Delays of the device-list entry timers the mouse asks for (the messages and
+// timer numbers are in platform/core/MessageNumbers.h).
 inline constexpr int kRewriteReadDelayMs = 500;
 inline constexpr int kRereadRequestDelayMs = 50;
 

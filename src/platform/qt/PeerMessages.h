@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 namespace platform {
-
-constexpr UINT WM_COPYDATA = 0x004A;
 
 // What a window receives with WM_COPYDATA: wParam is the sender's peer handle,
 // lParam points to this record, valid only while the handler runs.

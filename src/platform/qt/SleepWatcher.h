@@ -4,15 +4,11 @@
 
 #include <memory>
 
-#include "platform/qt/WindowMessages.h"
+#include "platform/core/MessageNumbers.h"
 
 class QDBusConnection;
 
 namespace platform {
-
-constexpr UINT WM_POWERBROADCAST = 0x0218;
-constexpr WPARAM PBT_APMSUSPEND = 0x0004;
-constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 0x0012;
 
 // Follows logind's PrepareForSleep on the system bus and sends the window
 // WM_POWERBROADCAST: PBT_APMSUSPEND before the system sleeps,

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "app/ColorSelectWnd.h"
 #include "config/ColourOptionFile.h"
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "config/TempDataFolder.h"
+#include "editors/ColorSelectWnd.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ColorPaletteUI.h"
 #include "ui/HostWidget.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using app::CColorSelectWnd;
+using editors::CColorSelectWnd;
 
 // Every picker here works on its own data folder; the default copy is the shipped one.
 class ColourPicker : public ::testing::Test {

@@ -5,10 +5,12 @@
 
 #include "device/hid/HidEndpoint.h"
 
+namespace device {
+
 // The --trace file: one line per report moved on a command interface,
 // "> " and the request bytes for a write, "< " and the reply bytes for a read,
 // as lower-case hex. Nothing else goes into it.
-class CTraceFile : public device::HidReportTracer {
+class CTraceFile : public HidReportTracer {
  public:
   ~CTraceFile() override;
   bool Open(const std::string& path);  // appends
@@ -20,3 +22,5 @@ class CTraceFile : public device::HidReportTracer {
   std::mutex m_lock;
   std::FILE* m_file = nullptr;
 };
+
+}  // namespace device

@@ -1,14 +1,14 @@
-#include "app/ColorSelectWnd.h"
+#include "editors/ColorSelectWnd.h"
 
 #include <cctype>
 
-#include "app/NameNoCase.h"
-#include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
+#include "platform/core/MessageNumbers.h"
 #include "ui/ColorPaletteUI.h"
+#include "ui/NameNoCase.h"
 #include "ui/OptionUI.h"
 
-namespace app {
+namespace editors {
 
 namespace {
 const char kPresetPrefix[] = "color_option_";
@@ -16,7 +16,7 @@ const char kCollectedPrefix[] = "collect_color_option_";
 const char kMultiImage[] = "common/base1.png";
 
 bool NameIs(const std::string& name, const char* want) {
-  return EqualsNoCase(name, want);
+  return ui::EqualsNoCase(name, want);
 }
 
 // "collect_color_option_7" -> prefix "collect_color_option_" (lower case) and 7.
@@ -25,7 +25,7 @@ bool SplitIndexedName(const std::string& name, std::string& prefix, int& index) 
   std::size_t start = end;
   while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
   if (start == end || start == 0 || name[start - 1] != '_' || end - start > 4) return false;
-  prefix = ToLowerAscii(name.substr(0, start));
+  prefix = ui::ToLowerAscii(name.substr(0, start));
   index = std::stoi(name.substr(start));
   return true;
 }
@@ -284,7 +284,7 @@ ui::LRESULT CColorSelectWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam
     const int dpi = static_cast<int>(wParam & 0xFFFF);
     if (m_pm.SetDPI(dpi)) m_dpi = dpi;
     handled = true;
-  } else if (msg == WM_LANGUAGE_CHANGED) {
+  } else if (msg == platform::kLanguageChangedMessage) {
     if (ui::CControlUI* root = m_pm.GetRoot()) root->NeedUpdate();
     m_pm.NeedUpdate();
     handled = true;
@@ -297,4 +297,4 @@ void CColorSelectWnd::OnFinalMessage(ui::HWND) {
   delete this;
 }
 
-}  // namespace app
+}  // namespace editors

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <string>
 
-namespace app {
+namespace ui {
 
 // Control, class and section names are ASCII: they compare and lower byte by byte.
 inline bool EqualsNoCase(const std::string& a, const char* b) {
@@ -17,4 +17,4 @@ inline std::string ToLowerAscii(std::string s) {
   return s;
 }
 
-}  // namespace app
+}  // namespace ui

@@ -1,6 +1,8 @@
-#include "cli/TraceFile.h"
+#include "device/TraceFile.h"
 
-#include "cli/HexText.h"
+#include "device/HexText.h"
+
+namespace device {
 
 CTraceFile::~CTraceFile() {
   if (m_file) std::fclose(m_file);
@@ -23,3 +25,5 @@ void CTraceFile::WriteLine(char direction, const uint8_t* data, size_t length) {
   std::fprintf(m_file, "%c %s\n", direction, ToHex(data, length).c_str());
   std::fflush(m_file);
 }
+
+}  // namespace device

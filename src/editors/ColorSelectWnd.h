@@ -11,7 +11,7 @@ class CColorPaletteUI;
 class COptionUI;
 }  // namespace ui
 
-namespace app {
+namespace editors {
 
 // The modal colour picker: palette, red/green/blue boxes, twenty preset
 // colours and twenty slots of collected colours kept in the colour option file.
@@ -66,4 +66,4 @@ class CColorSelectWnd : public ui::WindowImplBase {
   static ui::HWND s_open;
 };
 
-}  // namespace app
+}  // namespace editors

@@ -1,7 +1,9 @@
-#include "cli/HexText.h"
+#include "device/HexText.h"
 
 #include <cctype>
 #include <charconv>
+
+namespace device {
 
 std::string ToHex(const uint8_t* data, size_t length) {
   static const char digits[] = "0123456789abcdef";
@@ -54,3 +56,5 @@ bool ParseNumber(std::string_view text, unsigned long max, unsigned long& value)
   value = v;
   return true;
 }
+
+}  // namespace device
