@@ -12,6 +12,9 @@ class CTraceFile : public device::HidReportTracer {
  public:
   ~CTraceFile() override;
   bool Open(const std::string& path);  // appends
+  // Closes the file; false when any line could not be written (a full disk,
+  // /dev/full) or the close failed. Errno's text of the first failure in why.
+  bool Close(std::string& why);
   void OnReportWritten(const uint8_t* data, size_t length) override;
   void OnReportRead(const uint8_t* data, size_t length) override;
 
@@ -19,4 +22,5 @@ class CTraceFile : public device::HidReportTracer {
   void WriteLine(char direction, const uint8_t* data, size_t length);
   std::mutex m_lock;
   std::FILE* m_file = nullptr;
+  int m_error = 0;  // errno of the first failed write
 };
