@@ -40,7 +40,8 @@ const char kUsage[] =
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
-    "exit status: 0 every step worked, 1 a step failed or was refused, 2 bad usage\n";
+    "exit status: 0 every step worked, 1 a step failed or was refused, 2 bad usage (1 for\n"
+    "  the file commands)\n";
 
 int Run(const CommandLine& line) {
   const std::string& c = line.command;
