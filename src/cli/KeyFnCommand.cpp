@@ -58,7 +58,8 @@ int Scan(const std::string& operand, bool extended) {
   if (!ParseNumber(operand, 0xFF, scan)) return Refuse("refused: a scan code is 0x00 to 0xFF");
   const int index = FindKeyByScanCode(static_cast<uint8_t>(scan), extended);
   if (index < 0)
-    return Refuse("no keyboard key has scan code " + Printable(operand) + (extended ? " (extended)" : " (not extended)"));
+    return Refuse("no keyboard key has scan code " + Printable(operand) +
+                  (extended ? " (extended)" : " (not extended)"));
   const KeyboardEntry& e = KeyboardList()[index];
   std::printf("%d %.*s 0x%06X vk 0x%02X\n", index, static_cast<int>(e.nameKey.size()), e.nameKey.data(),
               PackKeyFunction(e.function), e.virtualKey);
@@ -78,7 +79,8 @@ int RunKeyFnCommand(const GlobalOptions& /*options*/, const std::vector<std::str
     if (!operandsOnly && a == "--") operandsOnly = true;
     else if (!operandsOnly && a == "--kind" && hasValue) kind = args[++i];
     else if (!operandsOnly && a == "--extended") extended = true;
-    else if (!operandsOnly && IsOptionWord(a)) return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
+    else if (!operandsOnly && IsOptionWord(a))
+      return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
     else if (action.empty()) action = a;
     else if (operand.empty()) operand = a;
     else return Refuse(std::string("too many words\n") + kUsage);

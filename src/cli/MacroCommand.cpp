@@ -84,7 +84,8 @@ int RunMacroCommand(const GlobalOptions& /*options*/, const std::vector<std::str
     else if (!operandsOnly && a == "--kind" && hasValue) kind = args[++i];
     else if (!operandsOnly && a == "--index" && hasValue) indexText = args[++i];
     else if (!operandsOnly && a == "--yes") yes = true;
-    else if (!operandsOnly && IsOptionWord(a)) return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
+    else if (!operandsOnly && IsOptionWord(a))
+      return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
     else if (action.empty()) action = a;
     else if (operand.empty()) operand = a;
     else return Refuse(std::string("too many words\n") + kUsage);
@@ -144,7 +145,8 @@ int RunMacroCommand(const GlobalOptions& /*options*/, const std::vector<std::str
     const RenameOutcome r = store.RenameMacro(operand);
     if (r.status == RenameStatus::Blank) return Refuse("refused: the name is blank");
     if (r.status == RenameStatus::Duplicate) return Refuse("refused: a macro with this name exists");
-    if (r.status == RenameStatus::WriteFailed) return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
+    if (r.status == RenameStatus::WriteFailed)
+      return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
     if (r.status != RenameStatus::Renamed) return Refuse("refused: no macro is selected");
     std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), Printable(r.name).c_str());
     return 0;

@@ -223,7 +223,8 @@ int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>
     if (!operandsOnly && a == "--") {
       operandsOnly = true;
     } else if (!operandsOnly && a == "--profile") {
-      if (i + 1 >= args.size() || !ParseNumber(args[++i], 15, profileSlot)) return Refuse("--profile takes 0..15");
+      if (i + 1 >= args.size() || !ParseNumber(args[++i], 15, profileSlot))
+        return Refuse("--profile takes 0..15");
       profileGiven = true;
     } else if (!operandsOnly && IsOptionWord(a)) {
       return Refuse("unknown option " + Printable(a) + "\n" + kUsage);

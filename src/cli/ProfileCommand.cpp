@@ -76,7 +76,8 @@ int RunProfileCommand(const GlobalOptions& /*options*/, const std::vector<std::s
     const bool hasValue = i + 1 < args.size();
     if (!operandsOnly && a == "--") operandsOnly = true;
     else if (!operandsOnly && a == "--kind" && hasValue) kind = args[++i];
-    else if (!operandsOnly && IsOptionWord(a)) return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
+    else if (!operandsOnly && IsOptionWord(a))
+      return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
     else if (action.empty()) action = a;
     else if (operand.empty()) operand = a;
     else return Refuse(std::string("too many words\n") + kUsage);

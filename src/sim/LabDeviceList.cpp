@@ -104,7 +104,8 @@ bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceEntry>& entr
         entry.asleep = true;
       } else if (isMouse && option.rfind("sensor=", 0) == 0 &&
                  ParseHex16(option.substr(7), entry.sensorId)) {
-      } else if (LabFault f; option.rfind("fail=", 0) == 0 && ParseFault(std::string_view(option).substr(5), f)) {
+      } else if (LabFault f;
+                 option.rfind("fail=", 0) == 0 && ParseFault(std::string_view(option).substr(5), f)) {
         entry.faults.push_back(f);
       } else {
         error = "unknown option \"" + option + "\" for lab device \"" + lname + "\"";
