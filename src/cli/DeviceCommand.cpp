@@ -6,6 +6,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/DeviceSession.h"
+#include "cli/TerminalText.h"
 #include "device/DeviceCommands.h"
 #include "device/HexText.h"
 
@@ -32,8 +33,25 @@ int Fail(int result) {
 
 bool Number(const std::string& text, unsigned long max, unsigned long& value) {
   if (ParseNumber(text, max, value)) return true;
-  std::fprintf(stderr, "vorlanthctl: not a number in range: %s\n", text.c_str());
+  std::fprintf(stderr, "vorlanthctl: not a number in range: %s\n", Printable(text).c_str());
   return false;
+}
+
+// The operands: "--" ends the options (the device commands have none of
+// their own), so anything after it is taken as it is.
+bool Operands(const std::vector<std::string>& words, std::vector<std::string>& operands) {
+  bool operandsOnly = false;
+  for (const std::string& w : words) {
+    if (!operandsOnly && w == "--") {
+      operandsOnly = true;
+    } else if (!operandsOnly && IsOptionWord(w)) {
+      std::fprintf(stderr, "vorlanthctl: unknown option %s\n", Printable(w).c_str());
+      return false;
+    } else {
+      operands.push_back(w);
+    }
+  }
+  return true;
 }
 
 void PrintInfoBlock(const uint8_t* b) {
@@ -68,45 +86,15 @@ int ArgCount(const std::string& command, const std::vector<std::string>& args, s
   return 2;
 }
 
-}  // namespace
-
-bool IsDeviceCommand(const std::string& c) {
-  return c == "list" || c == "info" || c == "read-memory" || c == "write-memory" ||
-         c == "read-keys" || c == "status" || c == "link";
-}
-
-int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
-                     const std::vector<std::string>& args) {
-  // Arguments are checked before anything is opened or sent.
-  unsigned long offset = 0, count = 0;
-  std::vector<uint8_t> data;
-  if (command == "list" || command == "info" || command == "read-keys" || command == "link") {
-    if (int bad = ArgCount(command, args, 0)) return bad;
-  } else if (command == "read-memory") {
-    if (int bad = ArgCount(command, args, 2)) return bad;
-    if (!Number(args[0], 0xFFFF, offset) || !Number(args[1], 0x10000 - offset, count)) return 2;
-  } else if (command == "write-memory") {
-    if (int bad = ArgCount(command, args, 2)) return bad;
-    if (!Number(args[0], 0xFFFF, offset)) return 2;
-    if (!FromHex(args[1], data) || data.empty() || data.size() > 0x10000 - offset) {
-      std::fprintf(stderr, "vorlanthctl: not a hex byte string that fits: %s\n", args[1].c_str());
-      return 2;
-    }
-  } else if (command == "status") {
-    if (int bad = ArgCount(command, args, 1)) return bad;
-    if (!Number(args[0], 56, count)) return 2;
-  }
-
-  CDeviceSession session;
-  if (!session.Start(options)) return 1;
-
+int RunInSession(CDeviceSession& session, const GlobalOptions& options, const std::string& command,
+                 unsigned long offset, unsigned long count, const std::vector<uint8_t>& data) {
   if (command == "list") {
     const auto& list = session.List();
     for (size_t i = 0; i < list.size(); ++i) {
       if (!list[i].connected) continue;
       std::printf("%zu %s %s %s\n", i, KindName(list[i].kind),
                   list[i].Role() == EndpointRole::Command ? "command" : "notification",
-                  list[i].path.c_str());
+                  Printable(list[i].path).c_str());
     }
     return 0;
   }
@@ -117,7 +105,7 @@ int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
     row = CDeviceSession::RowOfName(options.deviceName);
     name = options.deviceName;
     if (row < 0) {
-      std::fprintf(stderr, "vorlanthctl: unknown device %s\n", name.c_str());
+      std::fprintf(stderr, "vorlanthctl: unknown device %s\n", Printable(name).c_str());
       return 1;
     }
   }
@@ -164,4 +152,41 @@ int RunDeviceCommand(const DeviceOptions& options, const std::string& command,
   if (r != kResultOk) return Fail(r);
   if (command != "write-memory") std::printf("%s\n", ToHex(out.data(), out.size()).c_str());
   return 0;
+}
+
+}  // namespace
+
+bool IsDeviceCommand(const std::string& c) {
+  return c == "list" || c == "info" || c == "read-memory" || c == "write-memory" ||
+         c == "read-keys" || c == "status" || c == "link";
+}
+
+int RunDeviceCommand(const GlobalOptions& options, const std::string& command,
+                     const std::vector<std::string>& words) {
+  // Arguments are checked before anything is opened or sent.
+  std::vector<std::string> args;
+  if (!Operands(words, args)) return 2;
+  unsigned long offset = 0, count = 0;
+  std::vector<uint8_t> data;
+  if (command == "list" || command == "info" || command == "read-keys" || command == "link") {
+    if (int bad = ArgCount(command, args, 0)) return bad;
+  } else if (command == "read-memory") {
+    if (int bad = ArgCount(command, args, 2)) return bad;
+    if (!Number(args[0], 0xFFFF, offset) || !Number(args[1], 0x10000 - offset, count)) return 2;
+  } else if (command == "write-memory") {
+    if (int bad = ArgCount(command, args, 2)) return bad;
+    if (!Number(args[0], 0xFFFF, offset)) return 2;
+    if (!FromHex(args[1], data) || data.empty() || data.size() > 0x10000 - offset) {
+      std::fprintf(stderr, "vorlanthctl: not a hex byte string that fits: %s\n",
+                   Printable(args[1]).c_str());
+      return 2;
+    }
+  } else if (command == "status") {
+    if (int bad = ArgCount(command, args, 1)) return bad;
+    if (!Number(args[0], 56, count)) return 2;
+  }
+
+  CDeviceSession session;
+  if (!session.Start(options)) return 1;
+  return session.Finish(RunInSession(session, options, command, offset, count, data));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/TerminalText.h"
 #include "device/ChannelConnector.h"
 #include "sim/LabDeviceList.h"
 
@@ -37,7 +38,7 @@ CDeviceSession::~CDeviceSession() {
   if (m_lab) SetDefaultHidBackend(nullptr);
 }
 
-bool CDeviceSession::Start(const DeviceOptions& options) {
+bool CDeviceSession::Start(const GlobalOptions& options) {
   if (options.simulate) {
     // The lab saves its memory to the state file after every configuration
     // sequence, so a demo keeps its settings between runs.
@@ -45,24 +46,45 @@ bool CDeviceSession::Start(const DeviceOptions& options) {
     sim::LabStateResult state = sim::LabStateResult::Missing;
     m_lab = sim::CreateLab(options.labDevices, options.labState, error, state, stateError);
     if (!m_lab) {
-      std::fprintf(stderr, "vorlanthctl: %s\n", error.c_str());
+      std::fprintf(stderr, "vorlanthctl: %s\n", Printable(error).c_str());
       return false;
     }
     if (state == sim::LabStateResult::Malformed || state == sim::LabStateResult::IoError) {
-      std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", options.labState.c_str(),
-                   stateError.c_str());
+      std::fprintf(stderr, "vorlanthctl: lab state %s: %s\n", Printable(options.labState).c_str(),
+                   Printable(stateError).c_str());
       return false;
     }
     SetDefaultHidBackend(m_lab.get());
+    m_labState = options.labState;
   }
   if (!options.traceFile.empty() && !m_trace.Open(options.traceFile)) {
-    std::fprintf(stderr, "vorlanthctl: cannot open trace file %s\n", options.traceFile.c_str());
+    std::fprintf(stderr, "vorlanthctl: cannot open trace file %s\n",
+                 Printable(options.traceFile).c_str());
     return false;
   }
+  m_traceFile = options.traceFile;
   m_list = MakeDeviceList();
   m_scanner = std::make_unique<CDeviceScanner>(m_list, m_listener);
   m_scanner->RunPass();
   return true;
+}
+
+int CDeviceSession::Finish(int status) {
+  // The channel goes first: nothing may reach the trace after its close.
+  m_channel.reset();
+  int result = status;
+  std::string why;
+  if (!m_trace.Close(why) && !m_traceFile.empty()) {
+    std::fprintf(stderr, "vorlanthctl: trace file %s not written: %s\n",
+                 Printable(m_traceFile).c_str(), why.c_str());
+    if (result == 0) result = 1;
+  }
+  if (m_lab && !m_labState.empty() && m_lab->LastAutoSave(&why) != sim::LabStateResult::Ok) {
+    std::fprintf(stderr, "vorlanthctl: lab state %s not saved: %s\n",
+                 Printable(m_labState).c_str(), Printable(why).c_str());
+    if (result == 0) result = 1;
+  }
+  return result;
 }
 
 int CDeviceSession::RowOfName(const std::string& name) {
@@ -80,14 +102,14 @@ int CDeviceSession::FirstCommandRow() const {
 
 CDeviceCommandChannel* CDeviceSession::OpenRow(int row, const std::string& name) {
   if (row < 0 || static_cast<size_t>(row) >= m_list.size() || !m_list[row].connected) {
-    std::fprintf(stderr, "vorlanthctl: %s is not connected\n", name.c_str());
+    std::fprintf(stderr, "vorlanthctl: %s is not connected\n", Printable(name).c_str());
     return nullptr;
   }
   m_channel = std::make_unique<CDeviceCommandChannel>();
   m_channel->SetReportTracer(&m_trace);
   CommandLineHost host;
   if (!CChannelConnector().Connect(*m_channel, m_list[row], host)) {
-    std::fprintf(stderr, "vorlanthctl: cannot open %s\n", m_list[row].path.c_str());
+    std::fprintf(stderr, "vorlanthctl: cannot open %s\n", Printable(m_list[row].path).c_str());
     return nullptr;
   }
   return m_channel.get();

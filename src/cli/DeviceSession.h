@@ -18,7 +18,11 @@ class CDeviceSession {
   ~CDeviceSession();
 
   // False after printing why (bad lab list, unusable state file, trace file).
-  bool Start(const DeviceOptions& options);
+  bool Start(const GlobalOptions& options);
+  // Ends the session: closes the trace file and checks the lab's saves of
+  // its state file. Returns the command's exit status, or 1 after printing
+  // why when the command worked but one of those did not.
+  int Finish(int status);
   const std::vector<device::SupportedDeviceEntry>& List() const { return m_list; }
 
   // The device-list row a --device name stands for; -1 for an unknown name.
@@ -43,4 +47,6 @@ class CDeviceSession {
   std::vector<device::SupportedDeviceEntry> m_list;
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   std::unique_ptr<device::CDeviceCommandChannel> m_channel;
+  std::string m_traceFile;
+  std::string m_labState;
 };

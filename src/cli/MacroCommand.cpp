@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 #include "config/BasicProfiledata.h"
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
@@ -19,7 +20,8 @@ constexpr const char* kUsage =
     "usage: vorlanthctl macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
     "                         [--index N] [--yes] [--data-dir DIR] [--default-data DIR]\n"
     "  --index N  the macro that rename, delete and export act on (default 0)\n"
-    "  --yes      delete even when the selected profile assigns the macro to a key\n";
+    "  --yes      delete even when the selected profile assigns the macro to a key\n"
+    "  \"--\" ends the options: a NAME or FILE after it may start with \"--\"\n";
 
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
@@ -57,7 +59,7 @@ int DeleteFromProfiles(const std::string& kind, const std::string& folder, int i
   const std::string defaultFile = DefaultDataFolder() + kind + ".Json";
   list.SetProfileFolders(folder, defaultFile);
   if (!Exists(list.IndexFilePath())) return 0;  // no profile can use it
-  if (!list.LoadProfileList()) return Refuse("refused: cannot write " + list.IndexFilePath());
+  if (!list.LoadProfileList()) return Refuse("refused: cannot write " + Printable(list.IndexFilePath()));
   CBasicProfiledata page;
   page.SetDefaultDataPath(defaultFile);
   const std::string selected = list.GetProfilePath(list.GetSelectedIndex());
@@ -70,23 +72,29 @@ int DeleteFromProfiles(const std::string& kind, const std::string& folder, int i
 
 }  // namespace
 
-int RunMacroCommand(const std::vector<std::string>& args) {
-  std::string action, operand, kind, dataDir, defaultDir, indexText = "0";
+// The data folders are in place already (ApplyDataFolders).
+int RunMacroCommand(const GlobalOptions& /*options*/, const std::vector<std::string>& args) {
+  std::string action, operand, kind, indexText = "0";
   bool yes = false;
+  bool operandsOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--kind" && hasValue) kind = args[++i];
-    else if (a == "--data-dir" && hasValue) dataDir = args[++i];
-    else if (a == "--default-data" && hasValue) defaultDir = args[++i];
-    else if (a == "--index" && hasValue) indexText = args[++i];
-    else if (a == "--yes") yes = true;
-    else if (a.rfind("--", 0) == 0) return Refuse("unknown or incomplete option " + a + "\n" + kUsage);
+    if (!operandsOnly && a == "--") operandsOnly = true;
+    else if (!operandsOnly && a == "--kind" && hasValue) kind = args[++i];
+    else if (!operandsOnly && a == "--index" && hasValue) indexText = args[++i];
+    else if (!operandsOnly && a == "--yes") yes = true;
+    else if (!operandsOnly && IsOptionWord(a))
+      return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
     else if (action.empty()) action = a;
     else if (operand.empty()) operand = a;
     else return Refuse(std::string("too many words\n") + kUsage);
   }
   if (action.empty() || (kind != kMouseKindName && kind != kKeyboardKindName)) return Refuse(kUsage);
+  static const char* const kActions[] = {"list", "create", "rename", "delete", "import", "export"};
+  bool known = false;
+  for (const char* k : kActions) known = known || action == k;
+  if (!known) return Refuse("unknown action " + Printable(action) + "\n" + kUsage);
   const bool needsOperand = action == "rename" || action == "import" || action == "export";
   if (needsOperand == operand.empty()) return Refuse(kUsage);
   char* end = nullptr;
@@ -94,8 +102,6 @@ int RunMacroCommand(const std::vector<std::string>& args) {
   if (end == indexText.c_str() || *end != '\0' || index < 0 || index >= CMacroStore::kMaxMacros)
     return Refuse("refused: --index takes a macro number from 0 to 49");
 
-  if (!dataDir.empty()) SetUserDataFolderOverride(dataDir);
-  if (!defaultDir.empty()) SetDefaultDataFolderOverride(defaultDir);
   const std::string folder = KindDataFolder(kind);
   if (folder.empty()) return Refuse("refused: no data folder (set HOME or use --data-dir)");
 
@@ -109,44 +115,47 @@ int RunMacroCommand(const std::vector<std::string>& args) {
       const MacroRecord& m = store.Macros()[i];
       const std::string path = store.EventFilePath(i);
       const size_t events = path.empty() ? 0 : MacroEventsFromJson(JsonMember(ReadJsonFile(path), "Events")).size();
-      std::printf("%2d  %-24s  %3zu events  %s\n", i, m.name.c_str(), events, m.guid.c_str());
+      std::printf("%2d  %-24s  %3zu events  %s\n", i, Printable(m.name).c_str(), events,
+                  Printable(m.guid).c_str());
     }
-    if (count == 0) std::printf("no macros in %s\n", folder.c_str());
+    if (count == 0) std::printf("no macros in %s\n", Printable(folder).c_str());
     return 0;
   }
   if (action == "create") {
     const std::string name = store.CreateMacro();
     if (name.empty())
       return Refuse(store.IsFull() ? "refused: the device already has 50 macros"
-                                   : "refused: cannot write " + store.MacroListPath());
-    std::printf("created %s (macro %d) in %s\n", name.c_str(), store.CurrentMacro(), store.MacroListPath().c_str());
+                                   : "refused: cannot write " + Printable(store.MacroListPath()));
+    std::printf("created %s (macro %d) in %s\n", Printable(name).c_str(), store.CurrentMacro(),
+                Printable(store.MacroListPath()).c_str());
     return 0;
   }
   if (action == "import") {
     const ImportOutcome r = store.ImportMacro(operand);
     if (r.status != ImportStatus::Imported) return Refuse(ImportRefusal(r.status));
-    std::printf("imported %s as %s (macro %d, %s)\n", operand.c_str(), r.name.c_str(), store.CurrentMacro(),
-                store.EventFilePath(store.CurrentMacro()).c_str());
+    std::printf("imported %s as %s (macro %d, %s)\n", Printable(operand).c_str(), Printable(r.name).c_str(),
+                store.CurrentMacro(), Printable(store.EventFilePath(store.CurrentMacro())).c_str());
     return 0;
   }
 
-  if (index >= count) return Refuse("refused: there is no macro " + indexText);
+  if (index >= count) return Refuse("refused: there is no macro " + Printable(indexText));
   store.SelectMacro(static_cast<int>(index));
-  const std::string oldName = store.Macros()[index].name;
+  const std::string oldName = Printable(store.Macros()[index].name);
   if (action == "rename") {
     const RenameOutcome r = store.RenameMacro(operand);
     if (r.status == RenameStatus::Blank) return Refuse("refused: the name is blank");
     if (r.status == RenameStatus::Duplicate) return Refuse("refused: a macro with this name exists");
-    if (r.status == RenameStatus::WriteFailed) return Refuse("refused: cannot write " + store.MacroListPath());
+    if (r.status == RenameStatus::WriteFailed)
+      return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
     if (r.status != RenameStatus::Renamed) return Refuse("refused: no macro is selected");
-    std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), r.name.c_str());
+    std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), Printable(r.name).c_str());
     return 0;
   }
   if (action == "delete") {
     if (const int refused = DeleteFromProfiles(kind, folder, static_cast<int>(index), yes)) return refused;
     store.SelectMacro(static_cast<int>(index));
     const int position = store.DeleteMacroEntry();
-    if (position < 0) return Refuse("refused: cannot write " + store.MacroListPath());
+    if (position < 0) return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
     std::printf("deleted macro %d %s; later macros moved down by one\n", position, oldName.c_str());
     return 0;
   }
@@ -154,11 +163,11 @@ int RunMacroCommand(const std::vector<std::string>& args) {
     const TextCopyResult r = store.ExportMacro(operand);
     if (r != TextCopyResult::Copied) {
       const bool readSide = r == TextCopyResult::SourceUnreadable || r == TextCopyResult::SourceTooLarge;
-      return Refuse(std::string("refused: ") + (readSide ? "the macro's event file " : operand + " ") +
+      return Refuse(std::string("refused: ") + (readSide ? "the macro's event file " : Printable(operand) + " ") +
                     CopyRefusal(r));
     }
-    std::printf("exported %s to %s\n", oldName.c_str(), operand.c_str());
+    std::printf("exported %s to %s\n", oldName.c_str(), Printable(operand).c_str());
     return 0;
   }
-  return Refuse("unknown action " + action + "\n" + kUsage);
+  return Refuse("unknown action " + Printable(action) + "\n" + kUsage);
 }

@@ -6,6 +6,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/DeviceSession.h"
+#include "cli/TerminalText.h"
 #include "config/DataFolders.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
@@ -20,21 +21,29 @@ using namespace pages;
 namespace {
 
 const char kUsage[] =
-    "usage: vorlanthctl [--simulate[=DEVICES]] [--trace FILE] [--device mouse|receiver] mouse ACTION\n"
+    "usage: vorlanthctl mouse ACTION [--simulate[=DEVICES]] [--trace FILE] [--device mouse|receiver]\n"
     "                   [--data-dir DIR] [--default-data DIR]\n"
     "  read                      information block, key table, current profile's settings\n"
     "  write-settings [--profile N]  the selected profile's settings into device profile N (0)\n"
     "  write-keys                the selected profile's key assignments\n"
     "  write-macros              the macros the keys use\n"
     "  write-shoot               the four recoil patterns\n"
-    "  dpi STAGE VALUE           stage 0..6 to VALUE DPI: stored, saved and written\n";
+    "  dpi STAGE VALUE           stage 0..6 to VALUE DPI (within the sensor's range): stored,\n"
+    "                            saved and written; prints the DPI the mouse gets\n";
 
 constexpr int kMouseRow = 4;
 constexpr int kReceiverRow = 6;
 
+// Bad usage: nothing was opened or changed.
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
   return 2;
+}
+
+// A step that could not be done.
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
+  return 1;
 }
 
 int Failed(const char* what, int result) {
@@ -53,7 +62,7 @@ class PrintingHost : public IMouseDeviceHost {
 
 // The mouse's command channel: cable or receiver, as named, else whichever
 // is connected (the cable first).
-CDeviceCommandChannel* OpenMouse(CDeviceSession& session, const DeviceOptions& options) {
+CDeviceCommandChannel* OpenMouse(CDeviceSession& session, const GlobalOptions& options) {
   int row;
   if (options.deviceName == "mouse" || options.deviceName == "receiver") {
     row = CDeviceSession::RowOfName(options.deviceName);
@@ -106,73 +115,68 @@ void PrintRead(CMouseDeviceCore& core) {
               r[record::kLinearCalibration], r[record::kRipple], r[record::kLogoLedMode]);
 }
 
-}  // namespace
+// The profile the writes start from; 0, or 1 after saying why not.
+int LoadProfile(CMouseDeviceCore& core, const std::string& profilePath) {
+  if (core.LoadProfileFile() == kResultOk) return 0;
+  return Fail("refused: neither " + Printable(profilePath) +
+              " nor the default profile can be read; nothing was sent");
+}
 
-int RunMouseCommand(const DeviceOptions& options, const std::vector<std::string>& args) {
-  std::string action, dataDir, defaultDir;
-  std::vector<std::string> operands;
-  unsigned long profileSlot = 0;
-  bool profileGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "--data-dir" && hasValue) dataDir = args[++i];
-    else if (a == "--default-data" && hasValue) defaultDir = args[++i];
-    else if (a == "--profile" && hasValue) {
-      if (!ParseNumber(args[++i], 15, profileSlot)) return Refuse("--profile takes 0..15");
-      profileGiven = true;
-    } else if (a.rfind("--", 0) == 0) return Refuse("unknown or incomplete option " + a + "\n" + kUsage);
-    else if (action.empty()) action = a;
-    else operands.push_back(a);
+// The end of a step that saves the profile file and writes the mouse: each
+// part that failed is named.
+int Outcome(const char* what, int result, const CMouseDeviceCore& core, const std::string& profilePath) {
+  int status = 0;
+  if (core.LastSaveFailed())
+    status = Fail("cannot write " + Printable(profilePath) + ": the profile file keeps its earlier values");
+  if (result != kResultOk && result != kResultProfileNotSaved) status = Failed(what, result);
+  return status;
+}
+
+int Read(CMouseDeviceCore& core, const std::string& profilePath) {
+  const int r = core.ReadDeviceAll();
+  if (r != kResultOk && r != kResultNoProfile && r != kResultProfileNotSaved) return Failed("read", r);
+  PrintRead(core);
+  if (r == kResultNoProfile)
+    return Fail("neither " + Printable(profilePath) +
+                " nor the default profile can be read: the settings read were not kept");
+  if (r == kResultProfileNotSaved)
+    return Fail("cannot write " + Printable(profilePath) + ": the settings read were not kept");
+  return 0;
+}
+
+int SetDpi(CMouseDeviceCore& core, const std::string& profilePath, int stage, unsigned long dpi) {
+  const MouseSensor sensor = core.Sensor();
+  if (!SensorTakesSliderPosition(sensor.id)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "refused: sensor 0x%04x keeps the stages' resolution; nothing was changed",
+                  sensor.id);
+    return Fail(why);
   }
-  const bool known = action == "read" || action == "write-settings" || action == "write-keys" ||
-                     action == "write-macros" || action == "write-shoot" || action == "dpi";
-  if (!known) return Refuse(kUsage);
-  if (profileGiven && action != "write-settings") return Refuse("--profile is for write-settings");
-  unsigned long stage = 0, dpi = 0;
-  if (action == "dpi") {
-    if (operands.size() != 2) return Refuse("dpi takes STAGE VALUE");
-    if (!ParseNumber(operands[0], 6, stage)) return Refuse("STAGE is 0..6");
-    if (!ParseNumber(operands[1], 65535, dpi)) return Refuse("VALUE is a DPI value up to 65535");
-  } else if (!operands.empty()) {
-    return Refuse(action + " takes no operands");
+  const int lowest = DpiFromIndex(sensor, 0);
+  const int highest = DpiFromIndex(sensor, DpiIndexMax(sensor));
+  if (dpi < static_cast<unsigned long>(lowest) || dpi > static_cast<unsigned long>(highest)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "refused: sensor 0x%04x takes %d to %d dpi", sensor.id, lowest, highest);
+    return Refuse(why);
   }
-
-  if (!dataDir.empty()) SetUserDataFolderOverride(dataDir);
-  if (!defaultDir.empty()) SetDefaultDataFolderOverride(defaultDir);
-  const std::string folder = KindDataFolder(kMouseKindName);
-  if (folder.empty()) return Refuse("no data folder (set HOME or use --data-dir)");
-  const std::string defaultProfile = DefaultDataFolder() + kMouseKindName + ".Json";
-  CProfileListModel profiles;
-  profiles.SetDeviceKind(2);
-  profiles.SetProfileFolders(folder, defaultProfile);
-  if (!profiles.LoadProfileList()) return Refuse("cannot write " + profiles.IndexFilePath());
-  const std::string profilePath = profiles.GetProfilePath(profiles.GetSelectedIndex());
-  if (profilePath.empty()) return Refuse("no profile is selected");
-
-  CDeviceSession session;
-  CDeviceCommandChannel* channel = session.Start(options) ? OpenMouse(session, options) : nullptr;
-  if (!channel) return 1;
-
-  CMouseProfiledata profile;
-  PrintingHost host;
-  CMouseDeviceCore core(*channel, profile, host);
-  core.SetDataFolder(folder);
-  core.SetDefaultDataFolder(DefaultDataFolder());
-  core.SetProfilePaths(profilePath, defaultProfile);
-
-  if (action == "read") {
-    const int r = core.ReadDeviceAll();
-    if (r != kResultOk) return Failed("read", r);
-    PrintRead(core);
-    return 0;
+  const int r = core.CommitDpiSlider(stage, IndexFromDpi(sensor, static_cast<int>(dpi)));
+  // What was stored is what the mouse gets; say that, not what was asked.
+  const std::vector<DpiStage>& stages = core.DpiStages();
+  if (static_cast<size_t>(stage) < stages.size()) {
+    const int index = StageSliderPosition(stages[static_cast<size_t>(stage)], sensor.id);
+    std::printf("stage %d: %lu dpi is index %d (%d dpi)\n", stage, dpi, index, DpiFromIndex(sensor, index));
   }
+  return Outcome("dpi", r, core, profilePath);
+}
+
+int RunAction(CMouseDeviceCore& core, const std::string& action, const std::string& profilePath,
+              int profileSlot, int stage, unsigned long dpi) {
+  if (action == "read") return Read(core, profilePath);
   if (action == "write-settings") {
-    core.LoadProfileFile();
-    const int slot = static_cast<int>(profileSlot);
-    const int r = core.WriteSettings(slot, slot);
+    if (int refused = LoadProfile(core, profilePath)) return refused;
+    const int r = core.WriteSettings(profileSlot, profileSlot);
     if (r != kResultOk) return Failed("write-settings", r);
-    std::printf("wrote settings of %s into profile %d\n", profilePath.c_str(), slot);
+    std::printf("wrote settings of %s into profile %d\n", Printable(profilePath).c_str(), profileSlot);
     return 0;
   }
   if (action == "write-shoot") {
@@ -185,7 +189,7 @@ int RunMouseCommand(const DeviceOptions& options, const std::vector<std::string>
   // The rest works from the key table and block the page reads first.
   int r = core.ReadInfoAndKeys();
   if (r != kResultOk) return Failed("read", r);
-  core.LoadProfileFile();
+  if (int refused = LoadProfile(core, profilePath)) return refused;
   if (action == "write-keys") {
     r = core.WriteKeysFromPage(0);
     if (r != kResultOk) return Failed("write-keys", r);
@@ -203,14 +207,67 @@ int RunMouseCommand(const DeviceOptions& options, const std::vector<std::string>
     std::printf("wrote %zu macros\n", used.size());
     return 0;
   }
-  // dpi
-  const MouseSensor sensor = core.Sensor();
-  const int index = IndexFromDpi(sensor, static_cast<int>(dpi));
-  r = core.CommitDpiSlider(static_cast<int>(stage), index);
-  std::printf("stage %lu: %lu dpi is index %d (%d dpi)\n", stage, dpi, index,
-              DpiFromIndex(sensor, index));
-  if (sensor.id != kSensor3104 && sensor.id != kSensor7B36)
-    std::printf("sensor 0x%04x: the stage keeps its resolution\n", sensor.id);
-  if (r != kResultOk) return Failed("dpi", r);
-  return 0;
+  return SetDpi(core, profilePath, stage, dpi);
+}
+
+}  // namespace
+
+int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args) {
+  std::string action;
+  std::vector<std::string> operands;
+  unsigned long profileSlot = 0;
+  bool profileGiven = false;
+  bool operandsOnly = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!operandsOnly && a == "--") {
+      operandsOnly = true;
+    } else if (!operandsOnly && a == "--profile") {
+      if (i + 1 >= args.size() || !ParseNumber(args[++i], 15, profileSlot))
+        return Refuse("--profile takes 0..15");
+      profileGiven = true;
+    } else if (!operandsOnly && IsOptionWord(a)) {
+      return Refuse("unknown option " + Printable(a) + "\n" + kUsage);
+    } else if (action.empty()) {
+      action = a;
+    } else {
+      operands.push_back(a);
+    }
+  }
+  const bool known = action == "read" || action == "write-settings" || action == "write-keys" ||
+                     action == "write-macros" || action == "write-shoot" || action == "dpi";
+  if (!known) return Refuse(kUsage);
+  if (profileGiven && action != "write-settings") return Refuse("--profile is for write-settings");
+  unsigned long stage = 0, dpi = 0;
+  if (action == "dpi") {
+    if (operands.size() != 2) return Refuse("dpi takes STAGE VALUE");
+    if (!ParseNumber(operands[0], 6, stage)) return Refuse("STAGE is 0..6");
+    if (!ParseNumber(operands[1], 65535, dpi)) return Refuse("VALUE is a DPI value up to 65535");
+  } else if (!operands.empty()) {
+    return Refuse(action + " takes no operands");
+  }
+
+  const std::string folder = KindDataFolder(kMouseKindName);
+  if (folder.empty()) return Fail("refused: no data folder (set HOME or use --data-dir)");
+  const std::string defaultProfile = DefaultDataFolder() + kMouseKindName + ".Json";
+  CProfileListModel profiles;
+  profiles.SetDeviceKind(2);
+  profiles.SetProfileFolders(folder, defaultProfile);
+  if (!profiles.LoadProfileList()) return Fail("cannot write " + Printable(profiles.IndexFilePath()));
+  const std::string profilePath = profiles.GetProfilePath(profiles.GetSelectedIndex());
+  if (profilePath.empty()) return Fail("refused: no profile is selected");
+
+  CDeviceSession session;
+  if (!session.Start(options)) return 1;
+  CDeviceCommandChannel* channel = OpenMouse(session, options);
+  if (!channel) return session.Finish(1);
+
+  CMouseProfiledata profile;
+  PrintingHost host;
+  CMouseDeviceCore core(*channel, profile, host);
+  core.SetDataFolder(folder);
+  core.SetDefaultDataFolder(DefaultDataFolder());
+  core.SetProfilePaths(profilePath, defaultProfile);
+  return session.Finish(RunAction(core, action, profilePath, static_cast<int>(profileSlot),
+                                  static_cast<int>(stage), dpi));
 }

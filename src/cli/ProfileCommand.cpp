@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 #include "config/DataFolders.h"
+#include "config/JsonFile.h"
 #include "config/ProfileList.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: vorlanthctl profile list|add|copy|rename NAME|delete|select N|import FILE|export FILE|reset\n"
-    "                           --kind mouse|keyboard|MousePad|HD [--data-dir DIR] [--default-data DIR]\n";
+    "                           --kind mouse|keyboard|MousePad|HD [--data-dir DIR] [--default-data DIR]\n"
+    "  \"--\" ends the options: a NAME or FILE after it may start with \"--\"\n";
 
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "%s\n", why.c_str());
@@ -37,7 +40,7 @@ void PrintList(const CProfileListModel& model) {
   const auto names = model.GetProfileNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     std::printf("%c %2zu  %-16s  %s\n", static_cast<int>(i) == model.GetSelectedIndex() ? '*' : ' ', i,
-                names[i].c_str(), model.GetProfileUuid(static_cast<int>(i)).c_str());
+                Printable(names[i]).c_str(), Printable(model.GetProfileUuid(static_cast<int>(i))).c_str());
   }
 }
 
@@ -64,15 +67,17 @@ const char* AddRefusal(ProfileAddResult r) {
 
 }  // namespace
 
-int RunProfileCommand(const std::vector<std::string>& args) {
-  std::string action, operand, kind, dataDir, defaultDir;
+// The data folders are in place already (ApplyDataFolders).
+int RunProfileCommand(const GlobalOptions& /*options*/, const std::vector<std::string>& args) {
+  std::string action, operand, kind;
+  bool operandsOnly = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--kind" && hasValue) kind = args[++i];
-    else if (a == "--data-dir" && hasValue) dataDir = args[++i];
-    else if (a == "--default-data" && hasValue) defaultDir = args[++i];
-    else if (a.rfind("--", 0) == 0) return Refuse("unknown or incomplete option " + a + "\n" + kUsage);
+    if (!operandsOnly && a == "--") operandsOnly = true;
+    else if (!operandsOnly && a == "--kind" && hasValue) kind = args[++i];
+    else if (!operandsOnly && IsOptionWord(a))
+      return Refuse("unknown or incomplete option " + Printable(a) + "\n" + kUsage);
     else if (action.empty()) action = a;
     else if (operand.empty()) operand = a;
     else return Refuse(std::string("too many words\n") + kUsage);
@@ -83,23 +88,23 @@ int RunProfileCommand(const std::vector<std::string>& args) {
                                          "select", "import", "export", "reset"};
   bool known = false;
   for (const char* k : kActions) known = known || action == k;
-  if (!known) return Refuse("unknown action " + action + "\n" + kUsage);
+  if (!known) return Refuse("unknown action " + Printable(action) + "\n" + kUsage);
   const bool needsOperand = action == "rename" || action == "select" || action == "import" || action == "export";
   if (needsOperand == operand.empty()) return Refuse(kUsage);
 
-  if (!dataDir.empty()) SetUserDataFolderOverride(dataDir);
-  if (!defaultDir.empty()) SetDefaultDataFolderOverride(defaultDir);
   const std::string folder = KindDataFolder(kind);
   if (folder.empty()) return Refuse("refused: no data folder (set HOME or use --data-dir)");
 
   CProfileListModel model;
   model.SetDeviceKind(kindNumber);
-  model.SetProfileFolders(folder, DefaultDataFolder() + kind + ".Json");
+  const std::string defaultFile = DefaultDataFolder() + kind + ".Json";
+  model.SetProfileFolders(folder, defaultFile);
   const bool existed = Exists(model.IndexFilePath());
-  if (!model.LoadProfileList()) return Refuse("refused: cannot write " + model.IndexFilePath());
-  if (!existed) std::printf("created %s with Profile1\n", model.IndexFilePath().c_str());
+  if (!model.LoadProfileList()) return Refuse("refused: cannot write " + Printable(model.IndexFilePath()));
+  if (!existed) std::printf("created %s with Profile1\n", Printable(model.IndexFilePath()).c_str());
 
-  const std::string selectedName = model.GetProfileName(model.GetSelectedIndex());
+  const std::string selectedName = Printable(model.GetProfileName(model.GetSelectedIndex()));
+  const std::string cannotWrite = "refused: the profile files in " + Printable(folder) + " cannot be written";
   if (action == "list") {
     PrintList(model);
     return 0;
@@ -110,37 +115,45 @@ int RunProfileCommand(const std::vector<std::string>& args) {
                                                   : model.ImportProfile(operand);
     if (r != ProfileAddResult::Done) return Refuse(AddRefusal(r));
     const int last = model.GetProfileCount() - 1;
-    std::printf("added %s (%s)\n", model.GetProfileName(last).c_str(), model.GetProfilePath(last).c_str());
+    std::printf("added %s (%s)\n", Printable(model.GetProfileName(last)).c_str(),
+                Printable(model.GetProfilePath(last)).c_str());
     return 0;
   }
   if (action == "rename") {
     const ProfileRenameResult r = model.RenameProfile(operand);
     if (r != ProfileRenameResult::Done) return Refuse(RenameRefusal(r));
-    std::printf("renamed %s to %s\n", selectedName.c_str(), operand.c_str());
+    std::printf("renamed %s to %s\n", selectedName.c_str(), Printable(operand).c_str());
     return 0;
   }
+  // The model answers these with a plain no; what it needed is checked here
+  // first, so a no after that can only be the write.
   if (action == "delete") {
-    if (!model.DeleteProfile()) return Refuse("refused: the last profile cannot be deleted");
+    if (model.GetProfileCount() < 2) return Refuse("refused: the last profile cannot be deleted");
+    if (!model.DeleteProfile()) return Refuse(cannotWrite);
     std::printf("deleted %s; selected %s\n", selectedName.c_str(),
-                model.GetProfileName(model.GetSelectedIndex()).c_str());
+                Printable(model.GetProfileName(model.GetSelectedIndex())).c_str());
     return 0;
   }
   if (action == "select") {
     char* end = nullptr;
     const long n = std::strtol(operand.c_str(), &end, 10);
-    if (end == operand.c_str() || *end != '\0' || n < 0 || n >= model.GetProfileCount() ||
-        !model.SelectProfile(static_cast<int>(n)))
-      return Refuse("refused: no profile " + operand);
-    std::printf("selected %ld %s\n", n, model.GetProfileName(static_cast<int>(n)).c_str());
+    if (end == operand.c_str() || *end != '\0' || n < 0 || n >= model.GetProfileCount())
+      return Refuse("refused: no profile " + Printable(operand));
+    if (!model.SelectProfile(static_cast<int>(n))) return Refuse(cannotWrite);
+    std::printf("selected %ld %s\n", n, Printable(model.GetProfileName(static_cast<int>(n))).c_str());
     return 0;
   }
   if (action == "export") {
-    if (!model.ExportProfile(operand)) return Refuse("refused: cannot export " + selectedName + " to " + operand);
-    std::printf("exported %s to %s\n", selectedName.c_str(), operand.c_str());
+    if (!ReadJsonFile(model.GetProfilePath(model.GetSelectedIndex())).isObject())
+      return Refuse("refused: the profile file of " + selectedName + " cannot be read");
+    if (!model.ExportProfile(operand)) return Refuse("refused: cannot write " + Printable(operand));
+    std::printf("exported %s to %s\n", selectedName.c_str(), Printable(operand).c_str());
     return 0;
   }
   if (action == "reset") {
-    if (!model.ResetProfile()) return Refuse("refused: the default profile file cannot be read");
+    if (!ReadJsonFile(defaultFile).isObject())
+      return Refuse("refused: the default profile file " + Printable(defaultFile) + " cannot be read");
+    if (!model.ResetProfile()) return Refuse(cannotWrite);
     std::printf("reset %s to the default profile\n", selectedName.c_str());
     return 0;
   }

@@ -1,17 +1,28 @@
 // vorlanthctl: the scripting front end over the device and configuration
 // libraries.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/GlobalOptions.h"
+#include "cli/TerminalText.h"
 #include "platform/core/DiagnosticsSink.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: vorlanthctl [--simulate[=DEVICES]] [--lab-state FILE] [--trace FILE]\n"
-    "                   [--device NAME] COMMAND [ARGS]\n"
+    "usage: vorlanthctl [OPTIONS] COMMAND [ARGS]   (options may stand anywhere; after \"--\"\n"
+    "                   every word is an operand)\n"
+    "options:\n"
+    "  --simulate[=DEVICES]        the virtual device lab instead of hidraw\n"
+    "  --lab-state FILE            the lab devices' memory, kept between runs\n"
+    "  --trace FILE                appends every command report moved, in hex\n"
+    "  --device NAME               keyboard, mouse, receiver, pad or headset\n"
+    "  --data-dir DIR              the per-user data folder of the file and mouse commands\n"
+    "  --default-data DIR          the shipped default files\n"
     "\n"
     "device commands:\n"
     "  list                        claimed device-list entries: row, kind, role, path\n"
@@ -25,84 +36,54 @@ const char kUsage[] =
     "  profile list|add|copy|rename NAME|delete|select N|import FILE|export FILE|reset --kind K\n"
     "  macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
     "  keyfn describe 0xTTPPQQ | keyfn scan 0xSC [--extended]\n"
-    "  mouse read|write-settings|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
-    "        [--data-dir DIR] [--profile N]\n"
+    "  mouse read|write-settings [--profile N]|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
     "\n"
-    "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset\n";
+    "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
+    "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
+    "exit status: 0 every step worked, 1 a step failed or was refused, 2 bad usage (1 for\n"
+    "  the file commands)\n";
 
-// Takes the value of "--name=value" or "--name value"; false when absent.
-bool TakeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
-               std::string& value, bool& missing) {
-  const std::string& a = args[i];
-  if (a == name) {
-    if (i + 1 >= args.size()) {
-      missing = true;
-      return true;
-    }
-    value = args[++i];
-    return true;
-  }
-  if (a.rfind(name + "=", 0) == 0) {
-    value = a.substr(name.size() + 1);
-    return true;
-  }
-  return false;
+int Run(const CommandLine& line) {
+  const std::string& c = line.command;
+  if (c == "profile") return RunProfileCommand(line.options, line.words);
+  if (c == "macro") return RunMacroCommand(line.options, line.words);
+  if (c == "keyfn") return RunKeyFnCommand(line.options, line.words);
+  if (c == "mouse") return RunMouseCommand(line.options, line.words);
+  if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
+  std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::ConfigureDiagnosticsFromEnvironment();
-  std::vector<std::string> args(argv + 1, argv + argc);
-
-  DeviceOptions options;
-  std::string command;
-  std::vector<std::string> rest;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    bool missing = false;
-    if (!command.empty()) {
-      // File command groups parse their own options.
-      if (command == "profile" || command == "macro" || command == "keyfn") {
-        rest.push_back(a);
-        continue;
-      }
-    }
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (a == "--simulate") {
-      options.simulate = true;
-    } else if (a.rfind("--simulate=", 0) == 0) {
-      options.simulate = true;
-      options.labDevices = a.substr(11);
-    } else if (TakeValue(args, i, "--lab-state", options.labState, missing) ||
-               TakeValue(args, i, "--trace", options.traceFile, missing) ||
-               TakeValue(args, i, "--device", options.deviceName, missing)) {
-      if (missing) {
-        std::fprintf(stderr, "vorlanthctl: %s needs a value\n", a.c_str());
-        return 2;
-      }
-    } else if (command.empty() && !a.empty() && a[0] != '-') {
-      command = a;
-    } else if (!command.empty()) {
-      rest.push_back(a);
-    } else {
-      std::fprintf(stderr, "vorlanthctl: unknown option %s\n%s", a.c_str(), kUsage);
-      return 2;
-    }
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), line, error)) {
+    std::fprintf(stderr, "vorlanthctl: %s\n%s", error.c_str(), kUsage);
+    return 2;
   }
-
-  if (command.empty()) {
+  if (line.help) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (line.command.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (command == "profile") return RunProfileCommand(rest);
-  if (command == "macro") return RunMacroCommand(rest);
-  if (command == "keyfn") return RunKeyFnCommand(rest);
-  if (command == "mouse") return RunMouseCommand(options, rest);
-  if (IsDeviceCommand(command)) return RunDeviceCommand(options, command, rest);
-  std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", command.c_str(), kUsage);
-  return 2;
+  if (!ApplyDataFolders(line.options, error)) {
+    std::fprintf(stderr, "vorlanthctl: refused: %s\n", error.c_str());
+    return 1;
+  }
+  int status = Run(line);
+  // What a command printed is part of what it did: output that never
+  // arrived (a full disk) is a failure too.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "vorlanthctl: the output could not be written: %s\n",
+                 std::strerror(errno ? errno : EIO));
+    if (status == 0) status = 1;
+  }
+  return status;
 }

@@ -162,10 +162,10 @@ void CMousePerformancePanel::OnStageSelect(int n, bool chosen) {
   // Every stage is written back as its slider shows it, which is the stored
   // index as the sensor keeps it; missing stages are added zeroed.
   std::vector<DpiStage> stages = page->MouseProfile().GetDpiStages();
-  const uint16_t sensor = page->Sensor().id;
+  const MouseSensor sensor = page->Sensor();
   for (int i = 0; i < kStageCount; ++i) {
     const int position =
-        i < static_cast<int>(stages.size()) ? StageSliderPosition(stages[static_cast<size_t>(i)], sensor) : 0;
+        i < static_cast<int>(stages.size()) ? StageSliderPosition(stages[static_cast<size_t>(i)], sensor.id) : 0;
     StoreSliderPosition(stages, i, position, sensor);
   }
   page->Core().CommitDpiStages(stages, n);
@@ -175,6 +175,8 @@ void CMousePerformancePanel::OnStageSelect(int n, bool chosen) {
 void CMousePerformancePanel::OnStageSlider(int n, int position, bool dragging) {
   CZenthariMouseDevice* page = MousePage();
   if (!page || n < 0 || n >= kStageCount) return;
+  // Shown as the sensor will keep it.
+  position = ClampDpiIndex(page->Sensor(), position);
   page->ShowStage(n, position);
   if (dragging) return;
   page->Core().CommitDpiSlider(n, position);

@@ -399,6 +399,14 @@ LabStateResult CLab::SaveState(const std::string& path, std::string* error) cons
 void CLab::SetAutoSave(const std::string& path) {
   std::lock_guard<std::mutex> g(m_lock);
   m_autoSavePath = path;
+  m_autoSaveResult = LabStateResult::Ok;
+  m_autoSaveError.clear();
+}
+
+LabStateResult CLab::LastAutoSave(std::string* error) const {
+  std::lock_guard<std::mutex> g(m_lock);
+  if (error) *error = m_autoSaveError;
+  return m_autoSaveResult;
 }
 
 // ---- HidBackend ----
@@ -570,8 +578,7 @@ void CLab::HandleReport(const Incoming& in, Clock::time_point now) {
         !m_autoSavePath.empty()) {
       LabFirmwareStates states;
       for (const CLabFirmware& fw : m_firmwares) states[fw.Kind()] = fw.State();
-      std::string error;
-      WriteLabStateFile(m_autoSavePath, states, error);
+      m_autoSaveResult = WriteLabStateFile(m_autoSavePath, states, m_autoSaveError);
     }
     Deliver(in.device, in.node, std::move(reply), now, now);
     return;

@@ -102,6 +102,9 @@ class CLab : public device::HidBackend {
   // Saves to this file after every EndConfig a firmware answers, so a run that
   // is killed keeps what it wrote. Empty: off.
   void SetAutoSave(const std::string& path);
+  // How the last of those saves went (Ok when none was due yet); the file
+  // holds the devices' memory only while this says Ok.
+  LabStateResult LastAutoSave(std::string* error = nullptr) const;
 
   // device::HidBackend
   bool ListNodes(std::vector<device::HidNodeInfo>& nodes) override;
@@ -170,6 +173,8 @@ class CLab : public device::HidBackend {
   uint64_t m_nextConnectionId = 1;
   uint64_t m_handled = 0;
   std::string m_autoSavePath;
+  LabStateResult m_autoSaveResult = LabStateResult::Ok;
+  std::string m_autoSaveError;
   bool m_stop = false;
   platform::CEventFd m_control;
   platform::CEventFd m_hotplug;

@@ -33,6 +33,32 @@ bool ParseHex16(std::string_view s, uint16_t& value) {
   return v != 0;
 }
 
+// "CC" or "CC@N": a command code in hex and how many of its requests pass.
+bool ParseFault(std::string_view s, LabFault& fault) {
+  std::string_view skip;
+  if (const size_t at = s.find('@'); at != std::string_view::npos) {
+    skip = s.substr(at + 1);
+    s = s.substr(0, at);
+  }
+  uint16_t code = 0;
+  if (!ParseHex16(s, code) || code > 0xFF) return false;
+  int passed = 0;
+  if (!skip.empty()) {
+    if (skip.size() > 4) return false;
+    for (char c : skip) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      passed = passed * 10 + (c - '0');
+    }
+  }
+  fault = LabFault{};
+  fault.kind = LabFaultKind::Status;
+  fault.status = 0xFF;
+  fault.command = code;
+  fault.skip = passed;
+  fault.count = -1;
+  return true;
+}
+
 constexpr const char* kKnown = "mouse, receiver, keyboard, pad, headset";
 
 }  // namespace
@@ -78,6 +104,9 @@ bool ParseLabDeviceList(std::string_view text, std::vector<LabDeviceEntry>& entr
         entry.asleep = true;
       } else if (isMouse && option.rfind("sensor=", 0) == 0 &&
                  ParseHex16(option.substr(7), entry.sensorId)) {
+      } else if (LabFault f;
+                 option.rfind("fail=", 0) == 0 && ParseFault(std::string_view(option).substr(5), f)) {
+        entry.faults.push_back(f);
       } else {
         error = "unknown option \"" + option + "\" for lab device \"" + lname + "\"";
         return false;
@@ -122,6 +151,7 @@ std::unique_ptr<CLab> CreateLab(std::string_view text, const std::string& stateP
     if (s.asleep) lab->SetLinkAsleep(true);
     if (s.sensorId != 0) lab->SetMouseSensor(s.sensorId);
     lab->Plug(s.device);
+    for (const LabFault& f : s.faults) lab->InjectFault(s.device, f);
   }
   return lab;
 }

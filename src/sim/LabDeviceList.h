@@ -11,11 +11,15 @@ namespace sim {
 
 // The devices a run of the program plugs into the lab, as given on the
 // command line: "mouse,receiver:asleep,keyboard". Each name may carry options
-// after ':' - "asleep" (receiver), "sensor=7b36" (mouse or receiver, hex).
+// after ':' - "asleep" (receiver), "sensor=7b36" (mouse or receiver, hex),
+// "fail=CC" or "fail=CC@N" (any device, repeatable): every request with the
+// hex command code CC, after the first N, is refused with status 0xFF, so
+// scripts can see how a command that fails half-way is reported.
 struct LabDeviceEntry {
   LabDevice device = LabDevice::Mouse;
   bool asleep = false;
   uint16_t sensorId = 0;  // 0: the default sensor
+  std::vector<LabFault> faults;
 };
 
 inline constexpr std::string_view LabDefaultDeviceList = "mouse,keyboard,pad,headset";

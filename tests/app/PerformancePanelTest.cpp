@@ -229,11 +229,11 @@ TEST_F(PerformancePanelTest, SelectingAStageMakesItCurrentAndWritesIt) {
 
 TEST_F(PerformancePanelTest, SelectingAStageWritesTheStoredStagesNotWhatTheSlidersShow) {
   StartPanel();  // the lab's 0x3104 sensor
-  // An index above the slider's range: the slider stops at its end, the profile keeps it.
+  // A typed value past the sensor's range lands on the slider's end, as stored.
   page->FindSubControl("DPI_edit_2")->SetText("99999999999999");
   Route("killfocus", "DPI_edit_2");
   const uint16_t typed = Stored().GetDpiStages().at(2).dpiX;
-  ASSERT_GT(typed, Control<ui::CSliderUI>("DPI_slider_2", "Slider")->GetValue());
+  ASSERT_EQ(typed, Control<ui::CSliderUI>("DPI_slider_2", "Slider")->GetValue());
   // A slider moved without a notification is not a choice.
   const uint16_t stage4 = Stored().GetDpiStages().at(4).dpiX;
   ASSERT_NE(stage4, 3);

@@ -83,6 +83,35 @@ run rd --simulate=mouse --lab-state "$lab" mouse read
 check "dpi read back" "stage 2 on x 56 (3200 dpi) y 31 (1850 dpi) colour 0,0,255" \
   "$(grep '^stage 2 ' "$work/out.txt")"
 
+# DPI by sensor: a value the sensor cannot take is refused with its range
+# before anything is stored or sent; an accepted one prints the DPI of the
+# index the stage stores, and the mouse reads that index back.
+while IFS='|' read -r sensor value want line readback; do
+  name="dpi $value on $sensor"
+  lab="$work/lab-$sensor.json"
+  rm -f "$lab"
+  before="$(md5sum "$profile")"
+  run dpis --simulate=mouse:sensor=$sensor --lab-state "$lab" mouse dpi 0 "$value"
+  check "$name: exit" "$want" "$?"
+  check "$name: printed" "$line" "$(cat "$work/out.txt")"
+  if [ -z "$readback" ]; then
+    check "$name: nothing sent" "" "$(requests "$work/dpis.txt" | tr ' ' '\n' | grep '^06:')"
+    check "$name: profile unchanged" "$before" "$(md5sum "$profile")"
+    continue
+  fi
+  run rd --simulate=mouse:sensor=$sensor --lab-state "$lab" mouse read
+  check "$name: read back" "$readback" "$(grep '^stage 0 ' "$work/out.txt" | cut -d' ' -f4-7)"
+done <<EOF
+7b36|30000|2|vorlanthctl: refused: sensor 0x7b36 takes 50 to 10000 dpi|
+7b36|49|2|vorlanthctl: refused: sensor 0x7b36 takes 50 to 10000 dpi|
+7b36|10000|0|stage 0: 10000 dpi is index 149 (10000 dpi)|x 149 (10000 dpi)
+7b36|9999|0|stage 0: 9999 dpi is index 148 (9900 dpi)|x 148 (9900 dpi)
+3104|8001|2|vorlanthctl: refused: sensor 0x3104 takes 200 to 8000 dpi|
+3104|8000|0|stage 0: 8000 dpi is index 104 (8000 dpi)|x 104 (8000 dpi)
+3104|2700|0|stage 0: 2700 dpi is index 51 (2850 dpi)|x 51 (2850 dpi)
+3325|800|1|vorlanthctl: refused: sensor 0x3325 keeps the stages' resolution; nothing was changed|
+EOF
+
 # Arguments are checked before anything is opened.
 run bad --simulate=mouse mouse dpi 7 800; check "stage range" "2" "$?"
 run bad --simulate=mouse mouse dpi 2; check "dpi operands" "2" "$?"

@@ -69,18 +69,71 @@ TEST(MouseDpiTest, SliderPositionIsStoredTheWayTheSensorKeepsIt) {
     uint16_t sensor;
     uint16_t expectedX;
   };
-  // Position 0x1A5 on a stage whose X index was 7 and Y index 9.
-  const Case cases[] = {{kSensor7B36, 0xA5A5}, {kSensor3104, 0x01A5}, {kSensor3325, 7}, {0x1234, 7}};
+  // Position 0x65 on a stage whose X index was 7 and Y index 9.
+  const Case cases[] = {{kSensor7B36, 0x6565}, {kSensor3104, 0x0065}, {kSensor3325, 7}, {0x1234, 7}};
   for (const Case& c : cases) {
     std::vector<DpiStage> stages(3);
     stages[2].dpiX = 7;
     stages[2].dpiY = 9;
-    ASSERT_TRUE(StoreSliderPosition(stages, 2, 0x1A5, c.sensor));
+    ASSERT_TRUE(StoreSliderPosition(stages, 2, 0x65, c.sensor));
     EXPECT_EQ(stages[2].dpiX, c.expectedX) << std::hex << c.sensor;
     EXPECT_EQ(stages[2].dpiY, 9);
   }
   EXPECT_EQ(StageSliderPosition(DpiStage{1, 0, 0xA5A5, 0, 0, 0, 0}, kSensor7B36), 0xA5);
   EXPECT_EQ(StageSliderPosition(DpiStage{1, 0, 0x0105, 0, 0, 0, 0}, kSensor3104), 0x105);
+}
+
+// A typed DPI or a slider position past the sensor's end lands on the end:
+// the DPI shown for the index (what the page and vorlanthctl print) is the
+// DPI of the index the stage stores, which is what the mouse gets.
+TEST(MouseDpiTest, OutOfRangeValuesLandOnTheSensorsEndsAndShowWhatIsStored) {
+  MouseSensor short3104 = k3104;
+  short3104.range = 60;  // slider 0..50
+  MouseSensor noRange3104 = k3104;
+  noRange3104.range = 0;
+  struct Case {
+    const char* name;
+    MouseSensor sensor;
+    bool typed;  // value is a DPI typed in; else a slider position
+    int value;
+    int index;
+    int dpi;
+  };
+  const Case cases[] = {
+      {"7B36 30000 dpi", k7B36, true, 30000, 149, 10000},
+      {"7B36 10000 dpi", k7B36, true, 10000, 149, 10000},
+      {"7B36 10050 dpi", k7B36, true, 10050, 149, 10000},
+      {"7B36 negative", k7B36, true, -400, 0, 50},
+      {"7B36 position 0x1A5", k7B36, false, 0x1A5, 149, 10000},
+      {"7B36 position 256", k7B36, false, 256, 149, 10000},
+      {"3104 30000 dpi", k3104, true, 30000, 104, 8000},
+      {"3104 position 0x1A5", k3104, false, 0x1A5, 104, 8000},
+      {"3104 short slider 8000 dpi", short3104, true, 8000, 50, 2800},
+      {"3104 short slider position 70", short3104, false, 70, 50, 2800},
+      {"3104 without a range", noRange3104, true, 30000, 104, 8000},
+      {"3104 huge", k3104, true, 2147483647, 104, 8000},
+      {"3104 lowest", k3104, true, -2147483647 - 1, 0, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int index = c.typed ? IndexFromDpi(c.sensor, c.value) : ClampDpiIndex(c.sensor, c.value);
+    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(DpiFromIndex(c.sensor, index), c.dpi);
+    std::vector<DpiStage> stages(3);
+    ASSERT_TRUE(StoreSliderPosition(stages, 2, c.typed ? index : c.value, c.sensor));
+    const int stored = StageSliderPosition(stages[2], c.sensor.id);
+    EXPECT_EQ(stored, c.index);
+    EXPECT_EQ(DpiFromIndex(c.sensor, stored), c.dpi);
+  }
+  // Knowing only the identifier, 0x3104 ends where its DPI table does.
+  std::vector<DpiStage> stages(1);
+  ASSERT_TRUE(StoreSliderPosition(stages, 0, 0x1A5, kSensor3104));
+  EXPECT_EQ(stages[0].dpiX, 104);
+  ASSERT_TRUE(StoreSliderPosition(stages, 0, 0x1A5, kSensor7B36));
+  EXPECT_EQ(stages[0].dpiX, 0x9595);
+  EXPECT_EQ(DpiIndexMax(k3325), 0xFFFF);
+  EXPECT_TRUE(SensorTakesSliderPosition(kSensor7B36));
+  EXPECT_FALSE(SensorTakesSliderPosition(kSensor3325));
 }
 
 TEST(MouseDpiTest, ShortStageListGrowsWithZeroedStagesAndBadStageIsRefused) {

@@ -54,6 +54,8 @@ TEST(LabDeviceListTest, RejectedListsSayWhatIsWrong) {
       {"mouse:asleep", "asleep"},        {"mouse,,pad", "empty"},
       {"mouse,", "empty"},               {"receiver:sensor=zz", "sensor=zz"},
       {"pad:sensor=3104", "sensor"},     {"mouse:sensor=0", "sensor=0"},
+      {"mouse:fail=100", "fail=100"},    {"mouse:fail=05@x", "fail=05@x"},
+      {"mouse:fail=", "fail="},
   };
   for (const BadListCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +66,27 @@ TEST(LabDeviceListTest, RejectedListsSayWhatIsWrong) {
     EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
     EXPECT_EQ(CreateLab(c.text, error), nullptr);
   }
+}
+
+TEST(LabDeviceListTest, FailOptionsRefuseTheirCommandAfterTheFirstN) {
+  std::vector<LabDeviceEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParseLabDeviceList("pad,mouse:fail=05:fail=0x9@2", entries, error)) << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries[0].faults.empty());
+  ASSERT_EQ(entries[1].faults.size(), 2u);
+  const LabFault& second = entries[1].faults[1];
+  EXPECT_EQ(second.kind, LabFaultKind::Status);
+  EXPECT_EQ(second.status, 0xFF);
+  EXPECT_EQ(second.command, 0x09);
+  EXPECT_EQ(second.skip, 2);
+  EXPECT_EQ(second.count, -1);
+  EXPECT_EQ(entries[1].faults[0].command, 0x05);
+  EXPECT_EQ(entries[1].faults[0].skip, 0);
+
+  auto lab = CreateLab("mouse:fail=05", error);
+  ASSERT_TRUE(lab) << error;
+  EXPECT_EQ(lab->PendingFaults(LabDevice::Mouse), 1u);
 }
 
 TEST(LabDeviceListTest, CreatedLabHasExactlyTheListedDevices) {

@@ -74,11 +74,13 @@ int CMouseDeviceCore::MacroCount() const {
 int CMouseDeviceCore::ReadDeviceAll() {
   const int r = ReadInfoAndKeys();
   if (r != kResultOk) return r;
-  LoadProfileFile();
-  ReadMouseSettings();
+  const int loaded = LoadProfileFile();
+  const int settings = ReadSettingsRecord();
   m_host.RefreshPage();
   m_host.StartLightPreview();
-  return kResultOk;
+  // What the device did not give comes first; the file's troubles after.
+  if (settings != kResultOk && settings != kResultProfileNotSaved) return settings;
+  return loaded != kResultOk ? loaded : settings;
 }
 
 int CMouseDeviceCore::ReadDeviceSettings() {
@@ -127,16 +129,22 @@ int CMouseDeviceCore::ReadInfoAndKeys() {
 }
 
 int CMouseDeviceCore::ReadMouseSettings() {
+  const int r = ReadSettingsRecord();
+  return r == kResultOk || r == kResultProfileNotSaved ? m_currentProfile.load() : 0;
+}
+
+int CMouseDeviceCore::ReadSettingsRecord() {
+  m_lastSaveFailed = false;
   m_channel.SetLightPause(0);
   m_previousLight = m_light;
-  if (!Online()) return 0;
+  if (!Online()) return kOffline;
   uint8_t index = 0;
-  if (ReadMemory(m_channel, &index, 1, 0) != kResultOk) return 0;
-  if (!Online()) return 0;
+  int k = ReadMemory(m_channel, &index, 1, 0);
+  if (k != kResultOk) return k;
+  if (!Online()) return kOffline;
   MouseSettingsRecord r{};
-  if (ReadMemory(m_channel, r.data(), r.size(), static_cast<uint16_t>(index * kMouseProfileStride)) !=
-      kResultOk)
-    return 0;
+  k = ReadMemory(m_channel, r.data(), r.size(), static_cast<uint16_t>(index * kMouseProfileStride));
+  if (k != kResultOk) return k;
 
   using namespace record;
   r[kProfile] = index;
@@ -158,7 +166,7 @@ int CMouseDeviceCore::ReadMouseSettings() {
 
   // A profile that was never loaded is not written: its file would be
   // replaced by a document holding only these values.
-  if (!m_profile.GetDocument().isObject()) return index;
+  if (!m_profile.GetDocument().isObject()) return kResultOk;
   m_profile.SetLightInfo(WithDeviceLight(m_profile.GetLightInfo()));
   MouseSystemSettings s = m_profile.GetMouseSystemSettings();
   s.reportRate = r[kReportRate];
@@ -173,8 +181,8 @@ int CMouseDeviceCore::ReadMouseSettings() {
   m_profile.SetMouseSystemSettings(s);
   m_settings = s;
   m_profile.SetActiveStage(r[kCurrentStage]);
-  m_profile.SaveDocument();
-  return index;
+  m_lastSaveFailed = !m_profile.SaveDocument();
+  return m_lastSaveFailed ? kResultProfileNotSaved : kResultOk;
 }
 
 LightInfo CMouseDeviceCore::WithDeviceLight(LightInfo into) const {
@@ -196,7 +204,7 @@ int CMouseDeviceCore::LoadProfileFile() {
   m_light = m_profile.GetLightInfo();
   m_stages = m_profile.GetDpiStages();
   m_settings = m_profile.GetMouseSystemSettings();
-  return kResultOk;
+  return m_profile.GetDocument().isObject() ? kResultOk : kResultNoProfile;
 }
 
 // --- writes --------------------------------------------------------------
@@ -372,12 +380,15 @@ int CMouseDeviceCore::SaveAndWriteSettings() {
   // The record and a copy of the document are taken first; the save then runs
   // beside the write instead of before it, and is done when this returns.
   const MouseSettingsRecord record = RecordOfProfile(0);
-  std::thread save([this, document = m_profile.GetDocument(), path = m_profile.GetProfilePath()] {
-    m_profile.StoreDocument(document, path);
+  bool saved = false;
+  std::thread save([this, &saved, document = m_profile.GetDocument(), path = m_profile.GetProfilePath()] {
+    saved = m_profile.StoreDocument(document, path);
   });
   const int r = WriteRecord(0, record);
   save.join();
-  return r;
+  m_lastSaveFailed = !saved;
+  if (r != kResultOk) return r;
+  return saved ? kResultOk : kResultProfileNotSaved;
 }
 
 int CMouseDeviceCore::CommitSystemSettings(const MouseSystemSettings& settings) {
@@ -389,12 +400,13 @@ int CMouseDeviceCore::CommitSystemSettings(const MouseSystemSettings& settings) 
 bool CMouseDeviceCore::SaveSystemSettings(const MouseSystemSettings& settings) {
   m_settings = settings;
   m_profile.SetMouseSystemSettings(settings);
-  return m_profile.SaveDocument();
+  m_lastSaveFailed = !m_profile.SaveDocument();
+  return !m_lastSaveFailed;
 }
 
 int CMouseDeviceCore::CommitDpiSlider(int stage, int position) {
   std::vector<DpiStage> stages = m_profile.GetDpiStages();
-  if (!StoreSliderPosition(stages, stage, position, Sensor().id)) return kResultClosedOrReadFailed;
+  if (!StoreSliderPosition(stages, stage, position, Sensor())) return kResultClosedOrReadFailed;
   m_stages = stages;
   m_profile.SetDpiStages(stages);
   return SaveAndWriteSettings();

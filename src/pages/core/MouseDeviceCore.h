@@ -23,6 +23,12 @@ inline constexpr uint16_t kKeyPressCode = 0x0403;
 // was downloaded, or there was nothing to send).
 inline constexpr int kMacroDownloadFailed = -1;
 
+// Results beside the device's own codes, for the steps that touch the
+// profile file: it could not be written (the device side may have worked),
+// or neither it nor the default profile could be read.
+inline constexpr int kResultProfileNotSaved = -301;
+inline constexpr int kResultNoProfile = -302;
+
 // The device-side work of the mouse page: the state the page keeps of the
 // mouse (information block, key table, key positions, the last settings
 // record, current profile and DPI stage) and every exchange with it. The page
@@ -51,7 +57,10 @@ class CMouseDeviceCore {
   void SetBatterySuppressed(bool on) { m_batterySuppressed = on; }
 
   // --- device operations -------------------------------------------------
-  // ReadInfoAndKeys, LoadProfileFile, ReadMouseSettings, refresh, preview.
+  // ReadInfoAndKeys, LoadProfileFile, ReadSettingsRecord, refresh, preview.
+  // kResultOk only when every step worked: a failed block or key table read
+  // stops at once; after it the first device failure of the settings read,
+  // else kResultNoProfile or kResultProfileNotSaved.
   int ReadDeviceAll();
   // ReadMouseSettings, then refresh.
   int ReadDeviceSettings();
@@ -59,10 +68,18 @@ class CMouseDeviceCore {
   // back), key table, end; then the key position map and the DPI ranges.
   // 1 when the whole sequence succeeded.
   int ReadInfoAndKeys();
-  // The current profile index, or 0 when nothing was read (the profile and
-  // the page state then stay as they were).
+  // Reads the current profile index and its settings record into the page
+  // state and the profile, and saves the profile. kResultOk; the failing
+  // command's result (the profile and the page state then stay as they were);
+  // or kResultProfileNotSaved when the record was taken but the file could
+  // not be written.
+  int ReadSettingsRecord();
+  // The same as the page asks for it: the current profile index, or 0 when
+  // nothing was read.
   int ReadMouseSettings();
-  // Loads the profile file and takes the page's copies from it; 1.
+  // Loads the profile file and takes the page's copies from it; kResultOk, or
+  // kResultNoProfile when neither the file nor the default could be read
+  // (the copies are then empty and nothing should be written from them).
   int LoadProfileFile();
   // The profile's record at offset profile x 128, byte 0 = value.
   int WriteSettings(int profile, int value);
@@ -93,12 +110,18 @@ class CMouseDeviceCore {
   // Host-side values (pointer, scrolling, double click): stored and saved,
   // never sent to the mouse. True when the file was written.
   bool SaveSystemSettings(const MouseSystemSettings& settings);
+  // Whether the last operation that saves the profile file (the settings
+  // read, the panel commits) could not write it, also when a device failure
+  // of the same operation is its result.
+  bool LastSaveFailed() const { return m_lastSaveFailed; }
   // The stage the page shows as current (the panel's choice, or the mouse's).
   void SetCurrentStage(int stage) { m_currentStage = stage; }
-  // Writes a slider position into stage n as the sensor stores it.
+  // Writes a slider position into stage n as the sensor stores it (clamped
+  // to the sensor's indices: DpiStages() then holds what the mouse gets).
   int CommitDpiSlider(int stage, int position);
   int CommitDpiStages(const std::vector<DpiStage>& stages, int currentStage);
-  // Save and write settings profile 0, value 0.
+  // Save and write settings profile 0, value 0. The device write's failure
+  // when it failed, else kResultProfileNotSaved when the save failed.
   int SaveAndWriteSettings();
 
   // A notification code from one of the listeners.
@@ -152,6 +175,7 @@ class CMouseDeviceCore {
   std::string m_profilePath;
   std::string m_defaultProfilePath;
   bool m_batterySuppressed = false;
+  bool m_lastSaveFailed = false;
 
   std::array<uint8_t, device::kInfoBlockSize> m_info{};
   bool m_infoRead = false;

@@ -37,6 +37,8 @@ int DpiFromIndex(const MouseSensor& s, int i) {
 }
 
 int IndexFromDpi(const MouseSensor& s, int v) {
+  // No sensor comes near a million DPI; the bound keeps the arithmetic in range.
+  v = std::clamp(v, 0, 1 << 20);
   int i = 0;
   switch (s.id) {
     case kSensor3104:
@@ -61,7 +63,21 @@ int IndexFromDpi(const MouseSensor& s, int v) {
       i = (v - s.base) / s.step;
       break;
   }
-  return std::clamp(i, 0, 0xFFFF);
+  return ClampDpiIndex(s, i);
+}
+
+int DpiIndexMax(const MouseSensor& s) {
+  // Index 104 is 8000 DPI, where the 0x3104 table stops.
+  constexpr int k3104Top = 104;
+  if (s.id == kSensor7B36) return 149;
+  if (s.id == kSensor3104) return s.range > 10 ? std::min(s.range - 10, k3104Top) : k3104Top;
+  return 0xFFFF;
+}
+
+int ClampDpiIndex(const MouseSensor& s, int index) { return std::clamp(index, 0, DpiIndexMax(s)); }
+
+bool SensorTakesSliderPosition(uint16_t sensorId) {
+  return sensorId == kSensor7B36 || sensorId == kSensor3104;
 }
 
 int DpiSliderMax(const MouseSensor& s) {
@@ -74,17 +90,24 @@ int StageSliderPosition(const DpiStage& stage, uint16_t sensorId) {
   return sensorId == kSensor7B36 ? (stage.dpiX & 0xFF) : stage.dpiX;
 }
 
-bool StoreSliderPosition(std::vector<DpiStage>& stages, int n, int position, uint16_t sensorId) {
+bool StoreSliderPosition(std::vector<DpiStage>& stages, int n, int position, const MouseSensor& sensor) {
   if (n < 0 || n >= static_cast<int>(CMouseProfiledata::kMaxDpiStages)) return false;
   if (stages.size() <= static_cast<size_t>(n)) stages.resize(static_cast<size_t>(n) + 1);
   DpiStage& s = stages[static_cast<size_t>(n)];
-  if (sensorId == kSensor7B36) {
-    const uint8_t low = static_cast<uint8_t>(position & 0xFF);
+  const int index = ClampDpiIndex(sensor, position);
+  if (sensor.id == kSensor7B36) {
+    const uint8_t low = static_cast<uint8_t>(index);
     s.dpiX = static_cast<uint16_t>(low | low << 8);
-  } else if (sensorId == kSensor3104) {
-    s.dpiX = static_cast<uint16_t>(std::clamp(position, 0, 0xFFFF));
+  } else if (sensor.id == kSensor3104) {
+    s.dpiX = static_cast<uint16_t>(index);
   }
   return true;
+}
+
+bool StoreSliderPosition(std::vector<DpiStage>& stages, int n, int position, uint16_t sensorId) {
+  MouseSensor sensor;
+  sensor.id = sensorId;
+  return StoreSliderPosition(stages, n, position, sensor);
 }
 
 }  // namespace pages
