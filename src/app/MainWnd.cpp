@@ -282,8 +282,7 @@ void CMainWnd::SetActive(int state) {
 
 void CMainWnd::SetPagesHidden(int hidden) {
   if (!m_deviceList) return;
-  for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
-    for (pages::CZenthariUSBDevice* page : *list) page->SetPreviewVisible(hidden == 0);
+  for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages()) page->SetPreviewVisible(hidden == 0);
 }
 
 void CMainWnd::CloseChildWindows() {
@@ -474,6 +473,9 @@ ui::LRESULT CMainWnd::MessageHandler(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM
     handled = true;
     return 0;
   }
+  // A minimised window shows no preview frames; restored, the pages draw again.
+  if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_MINIMIZE) SetPagesHidden(1);
+  if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_RESTORE) SetPagesHidden(0);
   handled = false;
   return 0;
 }
@@ -483,6 +485,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
   if (msg == WM_ACTIVATE) {
     m_activated = m_hovered = wParam != 0 ? 1 : 0;
     SetActive(m_hovered);
+    // The desktop minimises and restores without a system command; activation
+    // comes and goes with it.
+    if (wParam != 0) SetPagesHidden(0);
+    else if (IsMinimized()) SetPagesHidden(1);
   } else if (msg == WM_MOUSELEAVE) {
     WriteDiagnostics("mouse left the window");
     if (!m_activated) SetActive(m_hovered = 0);
