@@ -8,13 +8,16 @@
 // threads), the peak memory (VmHWM) and the thread count.
 // Each run gets fresh private HOME, XDG and TMPDIR folders, removed afterwards, so it
 // neither meets a running copy nor touches the user's settings.
-// Usage: app_idle_bench [SECONDS]   (quiet period, default 10; Google Benchmark flags are ignored)
+// Usage: app_idle_bench [--program=PATH] [SECONDS]
+//   SECONDS: the quiet period, default 10; PATH: another build of vorlanth (with its data
+//   folders beside it), for a before/after comparison. Google Benchmark flags are ignored.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,8 +59,13 @@ struct Figures {
   int threads = 0;
 };
 
-// utime + stime of a process (all its threads) in clock ticks; -1 when it is gone.
-long long CpuTicks(pid_t pid) {
+// CPU time of a process, all its threads, in seconds: its CPU clock (nanoseconds),
+// else utime + stime (clock ticks); -1 when it is gone.
+double CpuSeconds(pid_t pid) {
+  clockid_t clock;
+  timespec ts{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &ts) == 0)
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // The command name may hold spaces: fields are counted after its closing parenthesis.
@@ -68,7 +76,7 @@ long long CpuTicks(pid_t pid) {
   long long utime = 0;
   for (int i = 3; fields >> field; ++i) {
     if (i == 14) utime = std::atoll(field.c_str());
-    if (i == 15) return utime + std::atoll(field.c_str());
+    if (i == 15) return static_cast<double>(utime + std::atoll(field.c_str())) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
   return -1;
 }
@@ -136,7 +144,7 @@ class CPrivateFolders {
 };
 
 // Runs the program once with the given arguments and measures it over `seconds`.
-Figures Measure(const Case& c, double seconds) {
+Figures Measure(const std::string& program, const Case& c, double seconds) {
   Figures out;
   CPrivateFolders folders;
   if (!folders.Create(out.error)) return out;
@@ -159,7 +167,7 @@ Figures Measure(const Case& c, double seconds) {
   for (std::string& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(VORLANTH_APP_PATH));
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
@@ -180,7 +188,7 @@ Figures Measure(const Case& c, double seconds) {
     dup2(pipeFds[1], STDERR_FILENO);
     const int devNull = open("/dev/null", O_WRONLY);
     if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
-    execve(VORLANTH_APP_PATH, argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(pipeFds[1]);
@@ -219,20 +227,19 @@ Figures Measure(const Case& c, double seconds) {
   } else {
     out.toFirstPassMs = std::chrono::duration<double, std::milli>(firstPassAt - started).count();
     std::this_thread::sleep_for(kSettle);
-    const long long ticks0 = CpuTicks(child);
+    const double cpu0 = CpuSeconds(child);
     const long long switches0 = ContextSwitches(child);
     const Clock::time_point t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const long long ticks1 = CpuTicks(child);
+    const double cpu1 = CpuSeconds(child);
     const long long switches1 = ContextSwitches(child);
     out.periodS = std::chrono::duration<double>(Clock::now() - t0).count();
     const long long hwm = StatusField(StatusPath(child), "VmHWM");
     out.threads = static_cast<int>(StatusField(StatusPath(child), "Threads"));
-    if (ticks0 < 0 || ticks1 < 0 || switches0 < 0 || switches1 < 0 || hwm < 0) {
+    if (cpu0 < 0 || cpu1 < 0 || switches0 < 0 || switches1 < 0 || hwm < 0) {
       out.error = "ended during the measurement";
     } else {
-      const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
-      out.cpuPercent = 100.0 * static_cast<double>(ticks1 - ticks0) / hz / out.periodS;
+      out.cpuPercent = 100.0 * (cpu1 - cpu0) / out.periodS;
       out.wakeupsPerS = static_cast<double>(switches1 - switches0) / out.periodS;
       out.peakMiB = static_cast<double>(hwm) / 1024.0;
       out.ok = true;
@@ -255,12 +262,17 @@ Figures Measure(const Case& c, double seconds) {
 
 int main(int argc, char* argv[]) {
   double seconds = 10.0;
+  std::string program = VORLANTH_APP_PATH;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--benchmark", 11) == 0) continue;  // scripts/bench passes these to all
+    if (std::strncmp(argv[i], "--program=", 10) == 0) {
+      program = argv[i] + 10;
+      continue;
+    }
     char* end = nullptr;
     const double v = std::strtod(argv[i], &end);
     if (end == argv[i] || *end || v <= 0) {
-      std::fprintf(stderr, "usage: app_idle_bench [SECONDS]\n");
+      std::fprintf(stderr, "usage: app_idle_bench [--program=PATH] [SECONDS]\n");
       return 2;
     }
     seconds = v;
@@ -272,9 +284,9 @@ int main(int argc, char* argv[]) {
       {"hidden, mouse", {"--tray", "--simulate=mouse"}},
   };
   std::vector<Figures> figures;
-  for (const Case& c : cases) figures.push_back(Measure(c, seconds));
+  for (const Case& c : cases) figures.push_back(Measure(program, c, seconds));
 
-  std::printf("vorlanth over the lab, offscreen, quiet period %.1f s after a %lld s settle\n", seconds,
+  std::printf("%s over the lab, offscreen, quiet period %.1f s after a %lld s settle\n", program.c_str(), seconds,
               static_cast<long long>(kSettle.count()));
   std::printf("%-30s", "");
   for (const Case& c : cases) std::printf("%18s", c.title);
