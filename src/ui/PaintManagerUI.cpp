@@ -332,7 +332,8 @@ void CPaintManagerUI::SetAllDPI(int dpi) {
 }
 
 void CPaintManagerUI::ResetDPIAssets() {
-  // Images are drawn from their sources at every scale; only the layout changes.
+  // Pictures and texts drawn at the old scale are of no more use.
+  render::DropDrawCaches();
   NeedUpdate();
 }
 
