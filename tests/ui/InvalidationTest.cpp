@@ -47,6 +47,8 @@ const char* const kPanel = R"(<Window size="400,260"><VerticalLayout bkcolor="#F
     <CSelectPanelUI name="panel" width="160" bkimage="file='common/mouse_top.svg' dest='0,0,160,100'">
       <CDeviceKeyButtonUI name="led" float="true" pos="40,30,62,56" normalimage="common/mouse_led.svg"
           lightimage="common/mouse_led_light.svg" lightcolor="#FF0000" lit="true"/>
+      <CDeviceKeyButtonUI name="half_out" float="true" pos="150,60,172,86" lightimage="common/mouse_led_light.svg"
+          lightcolor="#FF0000" lit="true"/>
     </CSelectPanelUI>
     <Label name="other" text="Other" textcolor="#FFFFFFFF"/>
   </HorizontalLayout>
@@ -96,6 +98,12 @@ TEST_F(Invalidation, AChangeRepaintsOnlyTheRectanglesOfTheControlsItChanges) {
          static_cast<ui::CDeviceKeyButtonUI*>(w.Find("led")->GetInterface("DeviceKeyButton"))->SetLight(0x00FF00, 200, true);
        },
        {"led"}},
+      {"light of a key reaching out of its parent",
+       [](Window& w) {
+         static_cast<ui::CDeviceKeyButtonUI*>(w.Find("half_out")->GetInterface("DeviceKeyButton"))
+             ->SetLight(0x0000FF, 255, true);
+       },
+       {"half_out"}},
       {"edit text", [](Window& w) { w.Find("edit")->SetText("1200"); }, {"edit"}},
       {"edit focused", [](Window& w) { w.pm.SetFocus(w.Find("edit")); }, {"edit"}},
       {"a control hidden moves the layout", [](Window& w) { w.Find("label")->SetVisible(false); }, {}},
