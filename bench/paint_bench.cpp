@@ -2,8 +2,8 @@
 // of the mouse with 15 lights, tabs, sliders, texts) beside a device list and a
 // title bar, painted into an image as the window's host paints on screen.
 //   all       - the whole window (a layout change, the first frame)
-//   one light - one light changed colour: only its rectangle
-//   15 lights - a lighting effect's frame: every light changed
+//   one-light - one light changed colour: only its rectangle
+//   15-lights - a lighting effect's frame: every light changed
 // each with the drawing caches ("kept") and without ("direct"), at 96 and 144.
 // Usage: paint_bench [Google Benchmark flags]
 #include <QApplication>
@@ -131,7 +131,7 @@ void PaintFrame(benchmark::State& state, Change change, int dpi, bool kept) {
         break;
     }
     w.Paint(region);
-    pixels += static_cast<double>(region.boundingRect().width()) * region.boundingRect().height();
+    for (const QRect& r : region) pixels += static_cast<double>(r.width()) * r.height();
     benchmark::DoNotOptimize(w.screen.constBits());
   }
   state.counters["pixels"] = benchmark::Counter(pixels / std::max<double>(1, static_cast<double>(frame)));
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   struct Named {
     const char* name;
     Change change;
-  } const changes[] = {{"all", Change::All}, {"one light", Change::OneLight}, {"15 lights", Change::AllLights}};
+  } const changes[] = {{"all", Change::All}, {"one-light", Change::OneLight}, {"15-lights", Change::AllLights}};
   // Registered in pairs so "kept" and "direct" print one under the other.
   for (int dpi : {96, 144})
     for (const Named& c : changes)
