@@ -11,9 +11,12 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,13 @@
 #include "ui/custom/SelectPanelUI.h"
 
 namespace {
+
+// Times the process waited so far (its threads' voluntary context switches): Qt hands large fills to worker threads.
+long Switches() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw;
+}
 
 // The page's own classes, as plain controls of the library.
 struct PageParts : ui::IDialogBuilderCallback {
@@ -113,6 +123,7 @@ void PaintFrame(benchmark::State& state, Change change, int dpi, bool kept) {
   w.Paint(QRegion(w.screen.rect()));  // the first frame fills the caches
   unsigned frame = 0;
   double pixels = 0;
+  const long switchesBefore = Switches();
   for (auto _ : state) {
     ++frame;
     const ui::DWORD colour = (frame & 1) ? 0x00FF00 : 0xFF0000;
@@ -134,7 +145,9 @@ void PaintFrame(benchmark::State& state, Change change, int dpi, bool kept) {
     for (const QRect& r : region) pixels += static_cast<double>(r.width()) * r.height();
     benchmark::DoNotOptimize(w.screen.constBits());
   }
-  state.counters["pixels"] = benchmark::Counter(pixels / std::max<double>(1, static_cast<double>(frame)));
+  const double frames = std::max<double>(1, static_cast<double>(frame));
+  state.counters["pixels"] = benchmark::Counter(pixels / frames);
+  state.counters["switches"] = benchmark::Counter(static_cast<double>(Switches() - switchesBefore) / frames);
   const ui::render::DrawCacheUsage used = ui::render::GetDrawCacheUsage();
   state.counters["kept_KiB"] = benchmark::Counter(static_cast<double>(used.pictureBytes) / 1024);
   ui::render::SetDrawCachesEnabled(true);

@@ -21,6 +21,9 @@
 namespace ui {
 
 namespace {
+// Separate rectangles a frame may have; more are painted as the one around them.
+constexpr int kFramePieces = 4;
+
 std::vector<CPaintManagerUI*>& AllManagers() {
   static std::vector<CPaintManagerUI*> managers;
   return managers;
@@ -205,6 +208,10 @@ void CPaintManagerUI::AddInvalid(const QRect& deviceRect) {
   const QRect rc = deviceRect & m_host->rect();
   if (rc.isEmpty()) return;
   m_pending += rc;
+  // Many pieces become the rectangle around them: drawing through a clip of many
+  // pieces costs more than a few more pixels in one, and Qt splits such fills
+  // over its worker threads.
+  if (m_pending.rectCount() > kFramePieces) m_pending = QRegion(m_pending.boundingRect());
   ScheduleFrame();
 }
 
@@ -279,8 +286,7 @@ void CPaintManagerUI::Paint(QPainter& painter, const QRegion& deviceRegion) {
   };
   // A few separate rectangles (lights far apart) are painted one by one, each
   // visiting only the controls it touches; many are painted as one clipped pass.
-  constexpr int kSeparateRects = 4;
-  if (deviceRegion.rectCount() <= kSeparateRects) {
+  if (deviceRegion.rectCount() <= kFramePieces) {
     for (const QRect& r : deviceRegion) {
       painter.save();
       painter.setClipRect(r, Qt::IntersectClip);

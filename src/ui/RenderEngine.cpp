@@ -229,6 +229,9 @@ bool DrawThroughCache(QPainter& painter, const QRect& dest, const std::string& w
   painter.save();
   painter.resetTransform();
   painter.setOpacity(1.0);
+  // A copy pixel for pixel: without these hints Qt takes its plain image copy.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.drawImage(area.topLeft(), *picture);
   painter.restore();
   return true;
@@ -301,6 +304,9 @@ bool DrawImage(QPainter& painter, const QRect& rc, const std::string& descriptio
       lp.fillRect(layer.rect(), ToQColor(tint | 0xFF000000u));
     }
     painter.setOpacity(painter.opacity() * alpha / 255.0);
+    // The layer is at device size already: smoothing its edges would only add
+    // spans, enough for Qt to hand the small fill to its worker threads.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawImage(dest, layer);
   }
   painter.restore();
