@@ -107,6 +107,20 @@ TEST_F(Invalidation, AChangeRepaintsOnlyTheRectanglesOfTheControlsItChanges) {
       {"edit text", [](Window& w) { w.Find("edit")->SetText("1200"); }, {"edit"}},
       {"edit focused", [](Window& w) { w.pm.SetFocus(w.Find("edit")); }, {"edit"}},
       {"a control hidden moves the layout", [](Window& w) { w.Find("label")->SetVisible(false); }, {}},
+      {"many controls at once: the rectangle around them",
+       [](Window& w) {
+         w.Find("label")->SetText("Changed");
+         w.Find("other")->SetText("Changed too");
+         static_cast<ui::CSliderUI*>(w.Find("slider")->GetInterface("Slider"))->SetValue(60);
+         static_cast<ui::CProgressUI*>(w.Find("progress")->GetInterface("Progress"))->SetValue(90);
+         static_cast<ui::CDeviceKeyButtonUI*>(w.Find("led")->GetInterface("DeviceKeyButton"))->SetLight(0x00FF00, 200, true);
+       },
+       {},
+       [](Window& w) {
+         QRect around;
+         for (const char* n : {"label", "other", "slider", "progress", "led"}) around |= w.Find(n)->GetPos();
+         return around;
+       }},
       {"rubber band drawn smaller", [&](Window& w) { w.pm.OnMouseMove(OnDevice(w, band(w) + QPoint(30, 30))); }, {},
        [&](Window& w) { return QRect(band(w), band(w) + QPoint(60, 40)); },  // where it was and is
        [&](Window& w) {
