@@ -1,6 +1,5 @@
 #include "config/MacroStore.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

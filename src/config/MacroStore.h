@@ -93,7 +93,8 @@ class CMacroStore {
   // cannot be written.
   int DeleteMacroEntry();
   // The same, with other files' changes (the profiles' renumbered keys)
-  // switched in together with the list: all of them or none.
+  // switched in together with the list: all of them or none. Without a
+  // selection nothing is committed.
   int DeleteMacroEntry(CFileChangeSet& alongside);
 
   // Replaces the event list with the events of a file (none when it is

@@ -1,7 +1,6 @@
 #pragma once
 #include <json/json.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ const char* ProfileStatusText(ProfileStatus status);
 // A status that reads as true when the operation was done.
 struct ProfileResult {
   ProfileStatus status;
-  constexpr ProfileResult(ProfileStatus s) : status(s) {}  // NOLINT: a status is a result
+  constexpr ProfileResult(ProfileStatus s) : status(s) {}  // implicit: operations return a status
   explicit operator bool() const { return status == ProfileStatus::Done; }
   friend bool operator==(const ProfileResult& r, ProfileStatus s) { return r.status == s; }
 };

@@ -117,36 +117,40 @@ TEST(AllOrNothing, AFailureAtAnyWriteStepLeavesEveryFileAsItWas) {
          }
          return r.status == MacroDeletionStatus::Deleted;
        },
-       8},
+       8, nullptr},
       {"add a profile", [](const std::string& dir) { return Device(dir).profiles.AddProfile() == ProfileAddResult::Done; },
-       4},
+       4, nullptr},
       {"copy a profile",
-       [](const std::string& dir) { return Device(dir).profiles.CopyProfile() == ProfileAddResult::Done; }, 4},
+       [](const std::string& dir) { return Device(dir).profiles.CopyProfile() == ProfileAddResult::Done; }, 4, nullptr},
       {"import a profile",
        [](const std::string& dir) {
          return Device(dir).profiles.ImportProfile(dir + "Import Me.json") == ProfileAddResult::Done;
        },
-       4},
+       4, nullptr},
       {"rename a profile",
        [](const std::string& dir) {
          Device d(dir);
          const bool done = d.profiles.RenameProfile("Renamed") == ProfileRenameResult::Done;
-         if (!done) EXPECT_EQ(d.profiles.GetProfileName(1), "B");
+         if (!done) {
+           EXPECT_EQ(d.profiles.GetProfileName(1), "B");
+         }
          return done;
        },
-       4},
+       4, nullptr},
       {"delete a profile", [](const std::string& dir) { return static_cast<bool>(Device(dir).profiles.DeleteProfile()); },
-       2},
+       2, nullptr},
       {"rebuild a cut-short profile list", [](const std::string& dir) { return Device(dir).loaded; }, 3,
        damageIndex},
       {"import a macro",
        [](const std::string& dir) {
          Device d(dir);
          const ImportOutcome r = d.macros.ImportMacro(dir + "Imported.mac");
-         if (r.status != ImportStatus::Imported) EXPECT_EQ(d.macros.Macros().size(), 3u);
+         if (r.status != ImportStatus::Imported) {
+           EXPECT_EQ(d.macros.Macros().size(), 3u);
+         }
          return r.status == ImportStatus::Imported;
        },
-       4},
+       4, nullptr},
       {"create a macro over a damaged list",
        [](const std::string& dir) { return !Device(dir).macros.CreateMacro().empty(); }, 3, damageMacroList},
   };

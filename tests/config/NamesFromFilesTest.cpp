@@ -156,7 +156,9 @@ TEST_F(NamesFromFiles, RefusalsNameTheirRealCause) {
       if (readOnly) jsonfile_testing::SetRenameFunction([](const char*, const char*) { return -1; });
       EXPECT_EQ(c.run(), readOnly ? c.readOnly : c.writable);
       jsonfile_testing::SetRenameFunction(nullptr);
-      if (!readOnly && profiles_.GetProfileCount() < 2) ASSERT_EQ(profiles_.AddProfile(), ProfileAddResult::Done);
+      if (!readOnly && profiles_.GetProfileCount() < 2) {
+        ASSERT_EQ(profiles_.AddProfile(), ProfileAddResult::Done);
+      }
     }
   }
   while (profiles_.GetProfileCount() > 1) ASSERT_TRUE(profiles_.DeleteProfile());
