@@ -2,6 +2,7 @@
 // nothing may throw or crash, and whatever the program writes must read back.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -37,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Writable copies, as the setters change documents in place.
   Json::Value copy = root;
   JsonArrayElement(JsonObjectMember(copy, "Device"), 2) = 1;
+  // Read back as a file is: up to the first zero byte.
+  std::string written = platform::StyledJsonText(root);
+  written.resize(std::min(written.find('\0'), written.size()));
   Json::Value again;
-  if (!platform::ParseJsonText(platform::StyledJsonText(root), again)) std::abort();
+  if (!platform::ParseJsonText(written, again)) std::abort();
   return 0;
 }
