@@ -159,7 +159,8 @@ TEST(JsonFileWrite, DocumentsWithOddCommentsReadBackAfterWriting) {
   const std::string texts[] = {
       "{ \"a\" : [1, 2] // ends in a blank \n}",
       "{ \"a\" : [1, \"x\" // tab\t\t\n] }",
-      std::string("{ /* zero \0 inside */ \"a\" : 1 }", 32),
+      std::string("{ /* zero \0 inside */ \"a\" : 1 }", 31),
+      std::string("{ /* *\0/ \"b\" : 2 */ \"a\" : 1 }", 29),  // not a comment's end until written
       "// before \n{ \"a\" : { \"b\" : 2 } // after \n} // at the end \n",
   };
   TempDataFolder dir;

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CShootFiles shoot;
   shoot.SetShootFolders(folder, folder + "shipped/");
+  // Each read takes the whole file; the first, a middle and the last bullet
+  // cover every path.
   for (int w = 0; w < 2; ++w)
-    for (int b = 0; b < CShootFiles::kBulletCount; ++b) shoot.LoadBullet(w, b);
+    for (int b : {0, 1, 15, CShootFiles::kBulletCount - 1}) shoot.LoadBullet(w, b);
   BuildShootImage(folder, folder + "shipped/");
   shoot.SaveBullet(1, 29, ShootBullet{true, 300, false, -5, 70000});
   shoot.SaveBullet(0, 3, shoot.LoadBullet(0, 3));

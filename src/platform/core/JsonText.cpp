@@ -13,17 +13,19 @@ constexpr Json::CommentPlacement kPlacements[] = {Json::commentBefore, Json::com
 // would make the written text unreadable: a comment ending in a blank (the
 // styled writer then takes the blank for indentation and puts the next token
 // on the comment's line, inside it), and one holding a zero byte (reading
-// stops at the first zero byte). Both are cleaned before writing.
+// stops at the first zero byte). Both are cleaned before writing: zero bytes
+// become blanks, trailing blanks go.
 bool CommentNeedsCleaning(const std::string& c) {
   return c.find('\0') != std::string::npos || (!c.empty() && (c.back() == ' ' || c.back() == '\t'));
 }
 
 std::string CleanComment(std::string c) {
-  std::string out;
-  for (char ch : c)
-    if (ch != '\0') out += ch;
-  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-  return out;
+  // A blank, not nothing: dropping the zero of "*\0/" would end a block
+  // comment early.
+  for (char& ch : c)
+    if (ch == '\0') ch = ' ';
+  while (!c.empty() && (c.back() == ' ' || c.back() == '\t')) c.pop_back();
+  return c;
 }
 
 // Walks the tree without recursion: documents may nest as deep as the parser allows.
