@@ -12,6 +12,8 @@
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "config/KeyboardProfiledata.h"
+#include "config/MacroDeletion.h"
+#include "config/MacroStore.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
 
@@ -122,7 +124,7 @@ void BM_ProfileSwitchMouse(benchmark::State& state) {
 BENCHMARK(BM_ProfileSwitchMouse)->Unit(benchmark::kMicrosecond);
 
 // 50 keyboard profiles whose keys use macros 0 to 9; each iteration deletes
-// macro 3 from all of them, on freshly written files.
+// macro 3 from all of them and from the list, on freshly written files.
 void BM_DeleteMacroAcross50Profiles(benchmark::State& state) {
   BenchFolder dir;
   const std::string folder = dir.Path() + "keyboard/";
@@ -136,17 +138,27 @@ void BM_DeleteMacroAcross50Profiles(benchmark::State& state) {
   Json::Value withMacros = ReadJsonFile(kDefaults + "keyboard.Json");
   Json::Value& keys = withMacros["Device"][0]["KeyList"];
   for (Json::ArrayIndex k = 0; k < 40; ++k) keys[k]["Assignment"] = 0x700000 + static_cast<int>(k % 10) * 256;
+  Json::Value macroList;
+  for (Json::ArrayIndex m = 0; m < 10; ++m) {
+    macroList["MacroInfo"][m]["Guid"] = "g" + std::to_string(m);
+    macroList["MacroInfo"][m]["MacroName"] = "m" + std::to_string(m);
+  }
   CKeyboardProfiledata page;
   page.SetDefaultDataPath(kDefaults + "keyboard.Json");
   for (auto _ : state) {
     state.PauseTiming();
     jsonfile_testing::SetDurableWrites(false);
     for (int i = 0; i < model.GetProfileCount(); ++i) WriteJsonFile(model.GetProfilePath(i), withMacros);
+    WriteJsonFile(folder + "macro.config", macroList);
+    CMacroStore macros;
+    macros.SetFolder(folder);
+    macros.LoadMacroList();
     page.SetProfilePath(model.GetProfilePath(model.GetSelectedIndex()));
     page.LoadDocument(page.GetProfilePath());
     jsonfile_testing::SetDurableWrites(flushed);
     state.ResumeTiming();
-    if (!model.DeleteMacroFromProfiles(3, page, [] { return true; })) state.SkipWithError("declined");
+    if (DeleteMacro(macros, 3, &model, &page, [] { return true; }).status != MacroDeletionStatus::Deleted)
+      state.SkipWithError("not deleted");
   }
   jsonfile_testing::SetDurableWrites(true);
 }

@@ -2,8 +2,8 @@
 
 #include <json/json.h>
 
-#include <fstream>
-
+#include "config/JsonFile.h"
+#include "config/JsonValue.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/core/MessageNumbers.h"
 #include "platform/qt/MessageLoop.h"
@@ -31,24 +31,20 @@ constexpr int kThaiIndex = 15;
 }  // namespace
 
 std::vector<LanguageEntry> ReadLanguageConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  Json::CharReaderBuilder builder;
-  builder["allowComments"] = true;
-  Json::Value root;
-  std::string errors;
-  if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) return {};
-  const Json::Value& list = root["Language"];
+  // The guarded reader: a FIFO, a deeply nested or a foreign file reads as none.
+  const Json::Value root = ReadJsonFile(path);
+  const Json::Value& list = JsonMember(root, "Language");
   if (!list.isArray()) return {};
   std::vector<LanguageEntry> out;
-  for (const Json::Value& e : list) {
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    const Json::Value& e = list[i];
     LanguageEntry row;
-    if (e.isObject()) {
-      row.id = e["Language_ID"].isInt() ? e["Language_ID"].asInt() : 0;
-      row.name = e["Language_name"].isString() ? e["Language_name"].asString() : "";
-      row.file = e["Language_file"].isString() ? e["Language_file"].asString() : "";
-      row.textKey = e["Language_text"].isString() ? e["Language_text"].asString() : "";
-    }
+    // Only integers in range are ids; 1e19 or text reads as 0.
+    const Json::Value& id = JsonMember(e, "Language_ID");
+    row.id = id.isInt() ? id.asInt() : 0;
+    row.name = JsonString(JsonMember(e, "Language_name"));
+    row.file = JsonString(JsonMember(e, "Language_file"));
+    row.textKey = JsonString(JsonMember(e, "Language_text"));
     out.push_back(row);
   }
   return out;

@@ -167,6 +167,7 @@ void CProfileFlows::OnRename() {
       Show("message_text_5", kNotice);
       break;
     case ProfileRenameResult::Failed:
+    case ProfileRenameResult::NoSelection:  // the bar always has one unless the list cannot be read
       ReportFiles(false);
       break;
     case ProfileRenameResult::Done:

@@ -11,6 +11,7 @@
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "config/JsonValue.h"
+#include "config/MacroDeletion.h"
 #include "config/MacroStore.h"
 #include "config/ProfileList.h"
 
@@ -51,22 +52,36 @@ const char* ImportRefusal(ImportStatus s) {
   }
 }
 
-// Takes the macro out of every profile's key assignments first, the way the
-// editor does, so macro numbers in all profiles stay right.
-int DeleteFromProfiles(const std::string& kind, const std::string& folder, int index, bool yes) {
+// Takes the macro out of every profile's key assignments too, the way the
+// editor does, so macro numbers in all profiles stay right; all files change
+// together or none does.
+int DeleteEverywhere(CMacroStore& store, const std::string& kind, const std::string& folder, int index, bool yes,
+                     const std::string& name) {
   CProfileListModel list;
   list.SetDeviceKind(kind == kMouseKindName ? 2 : 1);
   const std::string defaultFile = DefaultDataFolder() + kind + ".Json";
   list.SetProfileFolders(folder, defaultFile);
-  if (!Exists(list.IndexFilePath())) return 0;  // no profile can use it
-  if (!list.LoadProfileList()) return Refuse("refused: cannot write " + Printable(list.IndexFilePath()));
+  const bool hasProfiles = Exists(list.IndexFilePath());  // without profiles no key can use it
+  if (hasProfiles && !list.LoadProfileList())
+    return Refuse("refused: cannot write " + Printable(list.IndexFilePath()));
   CBasicProfiledata page;
   page.SetDefaultDataPath(defaultFile);
-  const std::string selected = list.GetProfilePath(list.GetSelectedIndex());
-  page.SetProfilePath(selected);
-  page.LoadDocument(selected);
-  if (!list.DeleteMacroFromProfiles(index, page, [yes] { return yes; }))
-    return Refuse("refused: the selected profile assigns this macro to a key (add --yes to delete anyway)");
+  if (hasProfiles) {
+    const std::string selected = list.GetProfilePath(list.GetSelectedIndex());
+    page.SetProfilePath(selected);
+    page.LoadDocument(selected);
+  }
+  const MacroDeletionResult r = DeleteMacro(store, index, hasProfiles ? &list : nullptr,
+                                            hasProfiles ? &page : nullptr, [yes] { return yes; });
+  switch (r.status) {
+    case MacroDeletionStatus::Deleted: break;
+    case MacroDeletionStatus::Declined:
+      return Refuse("refused: the selected profile assigns this macro to a key (add --yes to delete anyway)");
+    case MacroDeletionStatus::NoSuchMacro: return Refuse("refused: there is no macro " + std::to_string(index));
+    case MacroDeletionStatus::WriteFailed:
+      return Refuse("refused: cannot write " + store.MacroListPath() + " or the profile files; nothing changed");
+  }
+  std::printf("deleted macro %d %s; later macros moved down by one\n", r.position, name.c_str());
   return 0;
 }
 
@@ -147,18 +162,13 @@ int RunMacroCommand(const GlobalOptions& /*options*/, const std::vector<std::str
     if (r.status == RenameStatus::Duplicate) return Refuse("refused: a macro with this name exists");
     if (r.status == RenameStatus::WriteFailed)
       return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
+    if (r.status == RenameStatus::TooLong) return Refuse("refused: the name is longer than 32 units");
+    if (r.status == RenameStatus::BadCharacter) return Refuse("refused: the name holds control characters");
     if (r.status != RenameStatus::Renamed) return Refuse("refused: no macro is selected");
     std::printf("renamed macro %ld %s to %s\n", index, oldName.c_str(), Printable(r.name).c_str());
     return 0;
   }
-  if (action == "delete") {
-    if (const int refused = DeleteFromProfiles(kind, folder, static_cast<int>(index), yes)) return refused;
-    store.SelectMacro(static_cast<int>(index));
-    const int position = store.DeleteMacroEntry();
-    if (position < 0) return Refuse("refused: cannot write " + Printable(store.MacroListPath()));
-    std::printf("deleted macro %d %s; later macros moved down by one\n", position, oldName.c_str());
-    return 0;
-  }
+  if (action == "delete") return DeleteEverywhere(store, kind, folder, static_cast<int>(index), yes, oldName);
   if (action == "export") {
     const TextCopyResult r = store.ExportMacro(operand);
     if (r != TextCopyResult::Copied) {

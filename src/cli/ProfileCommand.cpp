@@ -61,6 +61,7 @@ const char* AddRefusal(ProfileAddResult r) {
     case ProfileAddResult::ListFull: return "refused: the list already holds 50 profiles";
     case ProfileAddResult::NotAProfile: return "refused: not a profile file (needs \"profilename\" and \"profileUUID\")";
     case ProfileAddResult::NoSelection: return "refused: no profile is selected";
+    case ProfileAddResult::SourceUnreadable: return "refused: the file cannot be read";
     default: return "refused: the profile files could not be written";
   }
 }

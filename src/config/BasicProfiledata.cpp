@@ -1,6 +1,7 @@
 #include "config/BasicProfiledata.h"
 
 #include "config/DataFolders.h"
+#include "config/FileChangeSet.h"
 #include "config/JsonFile.h"
 #include "config/JsonValue.h"
 
@@ -72,6 +73,18 @@ bool CBasicProfiledata::StoreDocument(const Json::Value& document, const std::st
   }
   JsonArrayElement(JsonObjectMember(root, "Device"), static_cast<Json::ArrayIndex>(deviceIndex_)) = document;
   return WriteWholeFile(root, path);
+}
+
+void CBasicProfiledata::StageDocument(const Json::Value& document, const std::string& path,
+                                      CFileChangeSet& changes) const {
+  if (path.empty()) return;
+  std::string bytes;
+  platform::ReadStoredFile(path, bytes);
+  Json::Value root = ParseJsonText(bytes.substr(0, bytes.find('\0')));
+  const bool damaged = !root.isObject() && !bytes.empty();
+  if (!root.isObject()) root = Json::Value(Json::objectValue);
+  JsonArrayElement(JsonObjectMember(root, "Device"), static_cast<Json::ArrayIndex>(deviceIndex_)) = document;
+  changes.WriteJson(path, root, damaged);
 }
 
 bool CBasicProfiledata::StoreDefaultDocument(const std::string& path) {

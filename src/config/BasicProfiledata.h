@@ -6,6 +6,8 @@
 
 #include "config/ProfileRecords.h"
 
+class CFileChangeSet;
+
 // One device's profile document in memory: loads it (falling back to the
 // shipped default), turns its groups into packed records and back, and writes
 // it whole on SaveDocument. Getters never change the document, except the two
@@ -49,6 +51,9 @@ class CBasicProfiledata {
   virtual bool StoreDocument(const Json::Value& document, const std::string& path);
   virtual bool StoreDefaultDocument(const std::string& path);
   virtual bool WriteWholeFile(const Json::Value& value, const std::string& path);
+  // What StoreDocument would write, put into a change set instead, so the file
+  // changes together with others (a damaged file is copied aside first).
+  void StageDocument(const Json::Value& document, const std::string& path, CFileChangeSet& changes) const;
 
   LightInfo GetLightInfo();
   void SetLightInfo(const LightInfo& info);
@@ -66,6 +71,10 @@ class CBasicProfiledata {
   void SetKeyList(const std::vector<KeyAssignmentPair>& list);
   void SetDefaultKeyList(const std::vector<KeyAssignmentPair>& list);
 
+  // The key list of any document, and writing one into it ("Assignment" only).
+  static std::vector<KeyAssignmentPair> ReadKeyList(const Json::Value& document);
+  static void WriteKeyList(Json::Value& document, const std::vector<KeyAssignmentPair>& list);
+
  protected:
   // The current document, made an object when it is not one.
   Json::Value& WritableDocument();
@@ -73,8 +82,6 @@ class CBasicProfiledata {
 
  private:
   Json::Value LoadInto(Json::Value& target, const std::string& path);
-  static std::vector<KeyAssignmentPair> ReadKeyList(const Json::Value& document);
-  static void WriteKeyList(Json::Value& document, const std::vector<KeyAssignmentPair>& list);
 
   std::string profilePath_;
   std::string defaultDataPath_;

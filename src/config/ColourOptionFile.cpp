@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/StoredFile.h"
+
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
 #include "config/JsonValue.h"
@@ -73,8 +75,7 @@ bool ColourOptionFile::Load() {
     if (!m_path.empty()) {
       // Keep the user's bytes when they are there but unusable. A JSON object
       // without the colour member is set aside too: it is about to be replaced.
-      if (!SetAsideUnreadableFile(m_path) && doc.isObject())
-        std::rename(m_path.c_str(), (m_path + ".broken").c_str());
+      if (!SetAsideUnreadableFile(m_path) && doc.isObject()) platform::SetFileAside(m_path);
       if (IsColourDocument(defaults)) WriteJsonFile(m_path, defaults);
     }
     doc = defaults;

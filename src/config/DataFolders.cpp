@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
 const char kProductTitle[] = "Vorlanth  T350-NOX  3-modes Gaming Mouse";
@@ -61,7 +62,7 @@ void SetUserDataFolderOverride(const std::string& folder) {
   g_userOverride = WithSlash(folder);
 }
 
-std::string UserDataFolder() {
+std::string UserDataFolderPath() {
   std::string folder;
   {
     std::lock_guard<std::mutex> lock(g_lock);
@@ -80,17 +81,45 @@ std::string UserDataFolder() {
     }
     folder = WithSlash(base) + kProductTitle + "/";
   }
-  MakeFolders(folder);
   return folder;
 }
 
-std::string KindDataFolder(const std::string& kindName) {
-  if (!IsSafeFileStem(kindName)) return {};
-  const std::string user = UserDataFolder();
-  if (user.empty()) return {};
-  const std::string folder = user + kindName + "/";
-  MakeFolders(folder);
+std::string UserDataFolder() {
+  const std::string folder = UserDataFolderPath();
+  if (!folder.empty()) MakeFolders(folder);
   return folder;
+}
+
+std::string KindDataFolderPath(const std::string& kindName) {
+  if (!IsSafeFileStem(kindName)) return {};
+  const std::string user = UserDataFolderPath();
+  return user.empty() ? std::string() : user + kindName + "/";
+}
+
+std::string KindDataFolder(const std::string& kindName) {
+  const std::string folder = KindDataFolderPath(kindName);
+  if (!folder.empty() && MakeFolders(UserDataFolderPath())) MakeFolders(folder);
+  return folder;
+}
+
+DataFolderCheck CheckUserDataFolder(const std::string& folder) {
+  if (folder.empty()) return DataFolderCheck::Empty;
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+  if (!ec && canonical == canonical.root_path() && !canonical.root_path().empty()) return DataFolderCheck::Root;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return DataFolderCheck::NotAFolder;
+  return DataFolderCheck::Usable;
+}
+
+const char* DataFolderCheckText(DataFolderCheck check) {
+  switch (check) {
+    case DataFolderCheck::Usable: return "usable";
+    case DataFolderCheck::Empty: return "the data folder is empty text";
+    case DataFolderCheck::Root: return "the data folder is the root folder";
+    case DataFolderCheck::NotAFolder: return "the data folder names something that is not a folder";
+  }
+  return "the data folder cannot be used";
 }
 
 void SetDefaultDataFolderOverride(const std::string& folder) {

@@ -28,6 +28,22 @@ void SetUserDataFolderOverride(const std::string& folder);
 // name is not a plain folder name.
 std::string KindDataFolder(const std::string& kindName);
 
+// The same two paths without creating anything, for readers: a command that
+// only lists must leave no folder behind.
+std::string UserDataFolderPath();
+std::string KindDataFolderPath(const std::string& kindName);
+
+// Whether a folder given for the user data (--data-dir) can hold it.
+enum class DataFolderCheck {
+  Usable,      // an existing folder, or a path where one can be made
+  Empty,       // no text: it would silently mean the usual folder
+  Root,        // the root folder (also "//", "/.", "/tmp/..")
+  NotAFolder,  // the path names a file, FIFO or device node
+};
+DataFolderCheck CheckUserDataFolder(const std::string& folder);
+// A short reason for messages: "the folder is empty text"...
+const char* DataFolderCheckText(DataFolderCheck check);
+
 // The folder of the shipped default files: the override when set, else
 // $VORLANTH_DEFAULT_DATA, else ProgramFolder() + "DefaultData/"; when that does
 // not exist, the nearest "DefaultData/" of a parent folder, which finds the

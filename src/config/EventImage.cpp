@@ -106,12 +106,12 @@ MacroImage BuildMacroImage(const std::string& folder, const std::vector<int>& ma
   return out;
 }
 
-ShootImage BuildShootImage(const std::string& folder) {
-  std::string base = folder;
-  if (!base.empty() && base.back() != '/') base += '/';
+ShootImage BuildShootImage(const std::string& folder, const std::string& defaultFolder) {
+  CShootFiles files;
+  files.SetShootFolders(folder, defaultFolder);
   std::vector<std::vector<MacroDeviceEvent>> entries;
   for (int w = 0; w < CShootFiles::kWeaponCount; ++w)
-    entries.push_back(ToDeviceEvents(ReadEventFile(base + ShootFileName(w))));
+    entries.push_back(ToDeviceEvents(MacroEventsFromJson(JsonMember(files.ReadWeapon(w), "Events"))));
   ShootImage out;
   out.image = BuildEventImage(entries);
   if (out.image.empty()) out.status = ShootImageStatus::TooLarge;

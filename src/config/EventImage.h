@@ -52,6 +52,7 @@ struct ShootImage {
   std::vector<uint8_t> image;
 };
 
-// The image of the four shoot files of the folder; a missing file gives an
-// empty entry.
-ShootImage BuildShootImage(const std::string& folder);
+// The image of the four shoot files of the folder. A weapon the user has no
+// file for yet takes the shipped default of defaultFolder, as the editor shows
+// it; a file that does not read, or a missing default, gives an empty entry.
+ShootImage BuildShootImage(const std::string& folder, const std::string& defaultFolder);

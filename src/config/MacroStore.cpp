@@ -1,14 +1,15 @@
 #include "config/MacroStore.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "config/DataFolders.h"
+#include "config/FileChangeSet.h"
 #include "config/JsonFile.h"
 #include "config/JsonValue.h"
+#include "config/NameRules.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-bool IsBlank(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -39,7 +36,10 @@ void CMacroStore::LoadMacroList() {
   const Json::Value& info = JsonMember(root, "MacroInfo");
   for (Json::ArrayIndex i = 0; i < JsonArraySize(info); ++i) {
     const Json::Value& entry = info[i];
-    MacroRecord record{JsonString(JsonMember(entry, "MacroName")), JsonString(JsonMember(entry, "Guid"))};
+    std::string name = JsonString(JsonMember(entry, "MacroName"));
+    // A name from the file obeys the rules a typed one does.
+    if (!IsPrintableName(name) || NameUnits(name) > kMaxNameUnits) name = CleanNameFromFile(name, kMaxNameUnits);
+    MacroRecord record{name, JsonString(JsonMember(entry, "Guid"))};
     loadedNames_.push_back(record.name);
     macros_.push_back(std::move(record));
   }
@@ -61,26 +61,31 @@ bool CMacroStore::NameTaken(const std::string& name) const {
                      [&](const MacroRecord& m) { return SameNameIgnoringCase(m.name, name); });
 }
 
+std::string CMacroStore::UniqueName(const std::string& wanted) const {
+  if (IsBlankName(wanted)) {
+    for (int n = 1;; ++n) {
+      const std::string name = "macro_" + std::to_string(n);
+      if (!NameTaken(name)) return name;
+    }
+  }
+  // Each clash appends "(2)", "(3)"... to the name so far, kept within the limit.
+  std::string name = wanted;
+  for (int n = 2; NameTaken(name); ++n) name = FitName(name, "(" + std::to_string(n) + ")", kMaxNameUnits);
+  return name;
+}
+
 std::string CMacroStore::CreateMacro() {
   if (IsFull()) return {};
-  std::string name;
-  for (int n = 1;; ++n) {
-    name = "macro_" + std::to_string(n);
-    if (!NameTaken(name)) break;
-  }
-  return AppendMacro(name);
+  return AppendMacro(UniqueName(std::string()));
 }
 
 std::string CMacroStore::AddMacroNamed(const std::string& wanted) {
   if (IsFull()) return {};
   // An empty result means "not added", so a blank name is not one to keep.
-  if (IsBlank(wanted)) return CreateMacro();
-  std::string name = wanted;
-  for (int n = 2; NameTaken(name); ++n) name += "(" + std::to_string(n) + ")";
-  return AppendMacro(name);
+  return AppendMacro(UniqueName(CleanNameFromFile(wanted, kMaxNameUnits)));
 }
 
-std::string CMacroStore::AppendMacro(const std::string& name) {
+MacroRecord CMacroStore::NewRecord(const std::string& name) const {
   // Two macros made in the same millisecond would share a Guid and so an
   // event file; keep the stamp and tell them apart with a suffix.
   const std::string stamp = MakeTimeStamp();
@@ -89,40 +94,58 @@ std::string CMacroStore::AppendMacro(const std::string& name) {
                   ::access((folder_ + guid + ".mac").c_str(), F_OK) == 0;
        ++n)
     guid = stamp + "_" + std::to_string(n);
-  macros_.push_back(MacroRecord{name, guid});
-  if (!WriteMacroList()) {
-    macros_.pop_back();
-    return {};
-  }
+  return MacroRecord{name, guid};
+}
+
+std::string CMacroStore::AppendMacro(const std::string& name) {
+  std::vector<MacroRecord> list = macros_;
+  list.push_back(NewRecord(name));
+  CFileChangeSet changes;
+  StageMacroList(changes, list);
+  if (!changes.Commit()) return {};
+  macros_ = std::move(list);
   SelectMacro(static_cast<int>(macros_.size()) - 1);
   return name;
 }
 
+RenameStatus CMacroStore::CheckName(const std::string& name) {
+  if (IsBlankName(name)) return RenameStatus::Blank;
+  if (!IsPrintableName(name)) return RenameStatus::BadCharacter;
+  if (NameUnits(name) > kMaxNameUnits) return RenameStatus::TooLong;
+  return RenameStatus::Renamed;
+}
+
 RenameOutcome CMacroStore::RenameMacro(const std::string& newName) {
   if (selected_ < 0) return {RenameStatus::NoSelection, -1, {}};
-  if (IsBlank(newName)) return {RenameStatus::Blank, -1, {}};
+  const RenameStatus check = CheckName(newName);
+  if (check == RenameStatus::Blank) return {RenameStatus::Blank, -1, {}};
+  if (check != RenameStatus::Renamed) return {check, selected_, {}};
   if (NameTaken(newName)) return {RenameStatus::Duplicate, selected_, {}};
-  const std::string oldName = macros_[selected_].name;
-  macros_[selected_].name = newName;
-  if (!WriteMacroList()) {
-    macros_[selected_].name = oldName;
-    return {RenameStatus::WriteFailed, selected_, {}};
-  }
+  std::vector<MacroRecord> list = macros_;
+  list[selected_].name = newName;
+  CFileChangeSet changes;
+  StageMacroList(changes, list);
+  if (!changes.Commit()) return {RenameStatus::WriteFailed, selected_, {}};
+  macros_ = std::move(list);
   return {RenameStatus::Renamed, selected_, newName};
 }
 
 int CMacroStore::DeleteMacroEntry() {
+  CFileChangeSet none;
+  return DeleteMacroEntry(none);
+}
+
+int CMacroStore::DeleteMacroEntry(CFileChangeSet& alongside) {
   if (selected_ < 0 || selected_ >= static_cast<int>(macros_.size())) return -1;
   const int position = selected_;
+  std::vector<MacroRecord> list = macros_;
+  list.erase(list.begin() + position);
+  StageMacroList(alongside, list);
+  // The event file goes only once the list no longer names it.
   const std::string path = EventFilePath(position);
-  const MacroRecord removed = macros_[position];
-  macros_.erase(macros_.begin() + position);
-  // The list first: when it cannot be written, the macro and its file stay.
-  if (!WriteMacroList()) {
-    macros_.insert(macros_.begin() + position, removed);
-    return -1;
-  }
-  if (!path.empty()) ::unlink(path.c_str());
+  if (!path.empty()) alongside.Remove(path);
+  if (!alongside.Commit()) return -1;
+  macros_ = std::move(list);
   events_.clear();
   SelectMacro(macros_.empty() ? -1 : 0);
   return position;
@@ -160,31 +183,24 @@ ImportOutcome CMacroStore::ImportMacro(const std::string& source) {
     SelectMacro(selected_);
     return {ImportStatus::ListFull, {}};
   }
-  // Checked before the list changes; the copy below checks again.
-  struct stat st {};
-  if (source.empty() || ::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(source.c_str(), R_OK) != 0)
-    return {ImportStatus::SourceUnreadable, {}};
-  if (static_cast<unsigned long long>(st.st_size) > kMaxJsonFileSize) return {ImportStatus::SourceTooLarge, {}};
-  const int before = selected_;
-  const std::string name = AddMacroNamed(FileTitleOf(source));
-  if (name.empty()) return {ImportStatus::WriteFailed, {}};
-  const int added = static_cast<int>(macros_.size()) - 1;
-  const TextCopyResult copied = CopyFileAsText(source, EventFilePath(added));
-  if (copied != TextCopyResult::Copied) {
-    // Take the new entry back so the list never names a macro without its file.
-    macros_.pop_back();
-    WriteMacroList();
-    SelectMacro(before);
-    switch (copied) {
-      case TextCopyResult::SourceTooLarge:
-        return {ImportStatus::SourceTooLarge, {}};
-      case TextCopyResult::WriteFailed:
-        return {ImportStatus::WriteFailed, {}};
-      default:
-        return {ImportStatus::SourceUnreadable, {}};
-    }
+  std::string converted;
+  switch (source.empty() ? TextCopyResult::SourceUnreadable : ReadTextForCopy(source, converted)) {
+    case TextCopyResult::Copied: break;
+    case TextCopyResult::SourceTooLarge: return {ImportStatus::SourceTooLarge, {}};
+    default: return {ImportStatus::SourceUnreadable, {}};
   }
-  SelectMacro(added);
+  const std::string name = UniqueName(CleanNameFromFile(FileTitleOf(source), kMaxNameUnits));
+  std::vector<MacroRecord> list = macros_;
+  list.push_back(NewRecord(name));
+  const std::string eventPath = MacroEventFilePath(folder_, list.back().guid);
+  if (eventPath.empty()) return {ImportStatus::WriteFailed, {}};
+  // The event file and the list entry naming it arrive together.
+  CFileChangeSet changes;
+  changes.Write(eventPath, std::move(converted));
+  StageMacroList(changes, list);
+  if (!changes.Commit()) return {ImportStatus::WriteFailed, {}};
+  macros_ = std::move(list);
+  SelectMacro(static_cast<int>(macros_.size()) - 1);
   return {ImportStatus::Imported, name};
 }
 
@@ -193,17 +209,24 @@ std::string CMacroStore::EventFilePath(int index) const {
   return MacroEventFilePath(folder_, macros_[index].guid);
 }
 
-bool CMacroStore::WriteMacroList() const {
-  // Other members a newer file may carry are kept; the list is ours.
-  Json::Value root = ReadJsonFile(MacroListPath());
-  if (!root.isObject()) root = Json::Value(Json::objectValue);
-  Json::Value list(Json::arrayValue);
-  for (const MacroRecord& m : macros_) {
+void CMacroStore::StageMacroList(CFileChangeSet& changes, const std::vector<MacroRecord>& list) const {
+  // Other members a newer file may carry are kept; the list is ours. A file
+  // that is there but unusable is copied aside before it is replaced.
+  std::string bytes;
+  platform::ReadStoredFile(MacroListPath(), bytes);
+  Json::Value root = ParseJsonText(bytes.substr(0, bytes.find('\0')));
+  bool damaged = false;
+  if (!root.isObject() || (root.isMember("MacroInfo") && !root["MacroInfo"].isArray())) {
+    damaged = !bytes.empty();
+    root = Json::Value(Json::objectValue);
+  }
+  Json::Value entries(Json::arrayValue);
+  for (const MacroRecord& m : list) {
     Json::Value entry(Json::objectValue);
     entry["Guid"] = m.guid;
     entry["MacroName"] = m.name;
-    list.append(entry);
+    entries.append(entry);
   }
-  root["MacroInfo"] = list;
-  return WriteJsonFile(MacroListPath(), root);
+  root["MacroInfo"] = entries;
+  changes.WriteJson(MacroListPath(), root, damaged);
 }

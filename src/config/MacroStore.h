@@ -5,6 +5,8 @@
 #include "config/MacroEvent.h"
 #include "config/TextFileCopy.h"
 
+class CFileChangeSet;
+
 // One macro of a device: its name (unique without regard to case) and the
 // Guid that names its event file. Its events live in that file.
 struct MacroRecord {
@@ -17,6 +19,8 @@ enum class RenameStatus {
   NoSelection,  // position -1
   Blank,        // only white space: nothing changes, nothing to tell
   Duplicate,    // some macro already has the name (case ignored)
+  TooLong,      // more than CMacroStore::kMaxNameUnits
+  BadCharacter, // control characters (escape sequences) or broken UTF-8
   WriteFailed,  // "macro.config" could not be written; nothing changed
 };
 
@@ -43,6 +47,9 @@ class CMacroStore {
   static constexpr int kMaxMacros = 50;
   static constexpr int kMaxStoredEvents = 60;
   static constexpr int kEventFileVersion = 64;
+  // Longest name, in NameUnits (a Chinese character counts two): what a list
+  // row can show. Names from files are cut to it, typed names refused.
+  static constexpr std::size_t kMaxNameUnits = 32;
 
   // SaveMacroEvents results besides 0 (saved) and n > 0 (n events too many).
   static constexpr int kSaveNoMacro = -1;
@@ -54,6 +61,9 @@ class CMacroStore {
   std::string MacroListPath() const { return folder_ + "macro.config"; }
 
   // Appends the macros of "macro.config"; a missing or broken file adds none.
+  // Names that break the name rules (control characters, too long) are
+  // cleaned; the file keeps them until the list is next written. A damaged
+  // file is copied aside before the next write replaces it.
   void LoadMacroList();
   const std::vector<MacroRecord>& Macros() const { return macros_; }
   // The names as read by LoadMacroList.
@@ -82,6 +92,10 @@ class CMacroStore {
   // macro; its former position, or -1 when none is selected or the list
   // cannot be written.
   int DeleteMacroEntry();
+  // The same, with other files' changes (the profiles' renumbered keys)
+  // switched in together with the list: all of them or none. Without a
+  // selection nothing is committed.
+  int DeleteMacroEntry(CFileChangeSet& alongside);
 
   // Replaces the event list with the events of a file (none when it is
   // missing or broken).
@@ -92,9 +106,14 @@ class CMacroStore {
 
   // Copies the selected macro's event file to the destination, unparsed.
   TextCopyResult ExportMacro(const std::string& destination) const;
-  // Adds a macro named after the source file and copies the source, unparsed,
-  // into its event file. A source that cannot be read adds nothing.
+  // Adds a macro named after the source file (cleaned to the name rules) and
+  // copies the source, unparsed, into its event file. A source that cannot be
+  // read adds nothing; the event file is written before the list names it.
   ImportOutcome ImportMacro(const std::string& source);
+
+  // Checks a typed name: blank, characters, length (duplicates are the
+  // store's to check).
+  static RenameStatus CheckName(const std::string& name);
 
   // Folder + Guid + ".mac", or empty when the Guid would not stay a plain
   // file name inside the folder.
@@ -102,8 +121,12 @@ class CMacroStore {
 
  private:
   bool NameTaken(const std::string& name) const;
+  std::string UniqueName(const std::string& wanted) const;
+  MacroRecord NewRecord(const std::string& name) const;
   std::string AppendMacro(const std::string& name);
-  bool WriteMacroList() const;
+  // Puts the list document for `list` into the change set; the file's other
+  // members are kept, and a damaged file is copied aside first.
+  void StageMacroList(CFileChangeSet& changes, const std::vector<MacroRecord>& list) const;
 
   std::string folder_;
   std::vector<MacroRecord> macros_;

@@ -3,18 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <filesystem>
 
-#include "config/BasicProfiledata.h"
 #include "config/DataFolders.h"
+#include "config/FileChangeSet.h"
 #include "config/JsonFile.h"
 #include "config/JsonValue.h"
+#include "config/NameRules.h"
 
 namespace {
 
-constexpr std::uint8_t kMacroType = 0x70;
-constexpr std::uint8_t kMacroRepeatType = 0x71;
+constexpr char kProfileExtension[] = ".Json";
 
 Json::Value MakeEntry(const std::string& name, const std::string& uuid) {
   Json::Value e(Json::objectValue);
@@ -27,61 +27,61 @@ Json::Value MakeEntry(const std::string& name, const std::string& uuid) {
 
 bool FileExists(const std::string& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Length of the UTF-8 sequence starting at s[i], or 0 when it is not valid.
-std::size_t Utf8Length(const std::string& s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return n;
+// A name from a file (the index, a profile file) that can be shown and kept
+// as it is; other names are cleaned. Generated names ("Game copy") may hold
+// characters a typed name may not, so only the length and the characters
+// that cannot be shown are checked here.
+bool IsUsableStoredName(const std::string& name) {
+  return IsPrintableName(name) && NameUnits(name) <= CProfileListModel::kMaxNameBytes;
 }
 
-bool IsBlank(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (std::strchr(" \t\r\n\v\f", s[i]) && s[i] != '\0') {
-      ++i;
-    } else if (s.compare(i, 2, "\xC2\xA0") == 0) {  // no-break space
-      i += 2;
-    } else if (s.compare(i, 3, "\xE3\x80\x80") == 0) {  // ideographic space
-      i += 3;
-    } else {
-      return false;
-    }
+struct FoundProfile {
+  std::string uuid;
+  std::string name;
+};
+
+// The profile files of a folder, oldest first (the identifiers are time
+// stamps, which sort in time order): every "<UUID>.Json" that is a JSON object
+// carrying a "Device" list or a "profileUUID".
+std::vector<FoundProfile> ProfileFilesIn(const std::string& folder) {
+  std::vector<FoundProfile> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    const std::size_t ext = std::char_traits<char>::length(kProfileExtension);
+    if (file.size() <= ext || file.compare(file.size() - ext, ext, kProfileExtension) != 0) continue;
+    const std::string uuid = file.substr(0, file.size() - ext);
+    if (!IsSafeFileStem(uuid)) continue;
+    const Json::Value root = ReadJsonFile(folder + file);
+    if (!JsonMember(root, "Device").isArray() && !JsonMember(root, "profileUUID").isString()) continue;
+    found.push_back(FoundProfile{uuid, JsonString(JsonMember(root, "profilename"))});
   }
-  return true;
-}
-
-// Keys whose macro is removed get their default back; later macros move down.
-bool ApplyMacroDeletion(std::vector<KeyAssignmentPair>& keys, int k) {
-  bool changed = false;
-  for (auto& key : keys) {
-    if (key.type != kMacroType && key.type != kMacroRepeatType) continue;
-    if (key.param1 == k) {
-      key.type = key.defaultType;
-      key.param1 = key.defaultParam1;
-      key.param2 = key.defaultParam2;
-      changed = true;
-    } else if (key.param1 > k) {
-      --key.param1;
-      changed = true;
-    }
-  }
-  return changed;
-}
-
-bool UsesMacro(const std::vector<KeyAssignmentPair>& keys, int k) {
-  for (const auto& key : keys)
-    if ((key.type == kMacroType || key.type == kMacroRepeatType) && key.param1 == k) return true;
-  return false;
+  std::sort(found.begin(), found.end(), [](const FoundProfile& a, const FoundProfile& b) { return a.uuid < b.uuid; });
+  if (found.size() > static_cast<std::size_t>(CProfileListModel::kMaxProfiles))
+    found.resize(CProfileListModel::kMaxProfiles);
+  return found;
 }
 
 }  // namespace
+
+const char* ProfileStatusText(ProfileStatus status) {
+  switch (status) {
+    case ProfileStatus::Done: return "done";
+    case ProfileStatus::NoSelection: return "no profile is selected";
+    case ProfileStatus::NoSuchProfile: return "there is no such profile";
+    case ProfileStatus::LastProfile: return "the last profile cannot be deleted";
+    case ProfileStatus::NoDefault: return "the default profile file cannot be read";
+    case ProfileStatus::SourceUnreadable: return "the profile's file cannot be read";
+    case ProfileStatus::NotAFile: return "the target is not a regular file";
+    case ProfileStatus::WriteFailed: return "the files cannot be written (is the folder read-only or full?)";
+  }
+  return "failed";
+}
 
 void CProfileListModel::SetProfileFolders(const std::string& userDataFolder, const std::string& defaultFilePath) {
   folder_ = userDataFolder;
@@ -123,12 +123,18 @@ bool CProfileListModel::NameTaken(const std::string& name, int except) const {
   return false;
 }
 
-std::string CProfileListModel::NewUuid() const {
+std::string CProfileListModel::UniqueName(std::string name, int except) const {
+  for (int n = 1; NameTaken(name, except); ++n) name = FitName(name, "(" + std::to_string(n) + ")", kMaxNameBytes);
+  return name;
+}
+
+std::string CProfileListModel::NewUuid(const CFileChangeSet* pending) const {
   // Two profiles made within one millisecond must not share a file.
   const std::string base = MakeTimeStamp();
   std::string uuid = base;
   for (int n = 2;; ++n) {
-    bool taken = FileExists(folder_ + uuid + ".Json");
+    const std::string path = folder_ + uuid + kProfileExtension;
+    bool taken = FileExists(path) || (pending && pending->Touches(path));
     const Json::Value& list = JsonMember(index_, "profilelist");
     for (Json::ArrayIndex i = 0; !taken && i < JsonArraySize(list); ++i)
       taken = JsonString(JsonMember(list[i], "profileUUID")) == uuid;
@@ -137,64 +143,108 @@ std::string CProfileListModel::NewUuid() const {
   }
 }
 
-bool CProfileListModel::WriteProfileFile(Json::Value root, const std::string& name, const std::string& uuid) {
+void CProfileListModel::StageProfileFile(CFileChangeSet& changes, Json::Value root, const std::string& name,
+                                         const std::string& uuid) {
   if (!root.isObject()) root = Json::Value(Json::objectValue);
   root["profilename"] = name;
   root["profileUUID"] = uuid;
-  return WriteJsonFile(folder_ + uuid + ".Json", root);
+  changes.WriteJson(folder_ + uuid + kProfileExtension, root);
+}
+
+bool CProfileListModel::RepairIndex(CFileChangeSet& changes) {
+  std::string bytes;
+  platform::ReadStoredFile(indexPath_, bytes);
+  index_ = ParseJsonText(bytes.substr(0, bytes.find('\0')));
+  const bool usable = index_.isObject() && JsonMember(index_, "profilelist").isArray();
+  if (!usable) index_ = Json::Value();
+
+  if (JsonArraySize(JsonMember(index_, "profilelist")) == 0) {
+    // The list is gone or cut short; the profile files are still there and
+    // carry their names and identifiers, so the list is made from them.
+    index_ = Json::Value(Json::objectValue);
+    Json::Value& list = Entries();
+    for (const FoundProfile& p : ProfileFilesIn(folder_)) {
+      std::string name = IsUsableStoredName(p.name) ? p.name : CleanNameFromFile(p.name, kMaxNameBytes);
+      if (IsBlankName(name)) name = "Profile" + std::to_string(list.size() + 1);
+      list.append(MakeEntry(UniqueName(name), p.uuid));
+    }
+    if (list.empty()) {
+      const std::string uuid = NewUuid(&changes);
+      list.append(MakeEntry("Profile1", uuid));
+      StageProfileFile(changes, ReadJsonFile(defaultFilePath_), "Profile1", uuid);
+    }
+    index_["profileselect"] = 0;
+    changes.WriteJson(indexPath_, index_, !usable && !bytes.empty());
+    return true;
+  }
+
+  // An entry whose UUID cannot name a file of this folder, or names the file
+  // of an earlier entry, gets a fresh one and a copy of the file it shared;
+  // names that cannot be shown as they are, or are too long, are cleaned.
+  bool repaired = false;
+  Json::Value& list = Entries();
+  for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
+    Json::Value& e = list[i];
+    if (!e.isObject()) e = MakeEntry("", "");
+    const std::string name = JsonString(JsonMember(e, "profilename"));
+    if (!IsUsableStoredName(name)) {
+      e["profilename"] = CleanNameFromFile(name, kMaxNameBytes);
+      e["profilename"] = UniqueName(JsonString(e["profilename"]), static_cast<int>(i));
+      repaired = true;
+    }
+    const std::string uuid = JsonString(JsonMember(e, "profileUUID"));
+    bool bad = !IsSafeFileStem(uuid);
+    for (Json::ArrayIndex j = 0; !bad && j < i; ++j) bad = JsonString(JsonMember(list[j], "profileUUID")) == uuid;
+    if (bad) {
+      const std::string fresh = NewUuid(&changes);
+      if (IsSafeFileStem(uuid)) {
+        const Json::Value shared = ReadJsonFile(folder_ + uuid + kProfileExtension);
+        if (shared.isObject()) StageProfileFile(changes, shared, JsonString(JsonMember(e, "profilename")), fresh);
+      }
+      e["profileUUID"] = fresh;
+      repaired = true;
+    }
+  }
+  if (repaired) changes.WriteJson(indexPath_, index_);
+  return repaired;
 }
 
 bool CProfileListModel::LoadProfileList() {
   if (folder_.empty()) return false;
-  ReadIndex();
-  if (JsonArraySize(JsonMember(index_, "profilelist")) == 0) {
-    SetAsideUnreadableFile(indexPath_);
-    index_ = Json::Value(Json::objectValue);
-    const std::string uuid = NewUuid();
-    Entries().append(MakeEntry("Profile1", uuid));
-    index_["profileselect"] = 0;
-    if (!WriteIndex()) return false;
-    WriteProfileFile(ReadJsonFile(defaultFilePath_), "Profile1", uuid);
-  } else {
-    // An entry whose UUID cannot name a file of this folder, or names the file
-    // of an earlier entry, gets a fresh one; its profile file is then made
-    // from the shared or default content when the profile is first loaded.
-    bool repaired = false;
-    Json::Value& list = Entries();
-    for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-      Json::Value& e = list[i];
-      if (!e.isObject()) e = MakeEntry("", "");
-      const std::string uuid = JsonString(JsonMember(e, "profileUUID"));
-      bool bad = !IsSafeFileStem(uuid);
-      for (Json::ArrayIndex j = 0; !bad && j < i; ++j) bad = JsonString(JsonMember(list[j], "profileUUID")) == uuid;
-      if (bad) {
-        const std::string fresh = NewUuid();
-        if (IsSafeFileStem(uuid)) {
-          const Json::Value shared = ReadJsonFile(folder_ + uuid + ".Json");
-          WriteProfileFile(shared, JsonString(JsonMember(e, "profilename")), fresh);
-        }
-        e["profileUUID"] = fresh;
-        repaired = true;
-      }
-    }
-    if (repaired && !WriteIndex()) return false;
+  CFileChangeSet changes;
+  if (RepairIndex(changes) && !changes.Commit()) {
+    ReadIndex();
+    selected_ = -1;
+    return false;
   }
   const int count = static_cast<int>(Entries().size());
   int select = JsonInt(JsonMember(index_, "profileselect"));
   if (select < 0 || select >= count) select = 0;
-  return SelectProfile(select);
+  return static_cast<bool>(SelectProfile(select));
 }
 
-bool CProfileListModel::SelectProfile(int index) {
+void CProfileListModel::ReadProfileList() {
+  selected_ = -1;
+  if (folder_.empty()) return;
+  CFileChangeSet discarded;  // shown, never written
+  RepairIndex(discarded);
+  const int count = static_cast<int>(Entries().size());
+  int select = JsonInt(JsonMember(index_, "profileselect"));
+  if (select < 0 || select >= count) select = 0;
+  selected_ = count > 0 ? select : -1;
+}
+
+ProfileResult CProfileListModel::SelectProfile(int index) {
   ReadIndex();
-  if (index < 0 || index >= static_cast<int>(JsonArraySize(JsonMember(index_, "profilelist")))) return false;
+  if (index < 0 || index >= static_cast<int>(JsonArraySize(JsonMember(index_, "profilelist"))))
+    return ProfileStatus::NoSuchProfile;
   selected_ = index;
   // Every device read selects the stored profile again: the file already
   // says so, and a rewrite would only cost two flushes to disk.
   const Json::Value& stored = JsonMember(index_, "profileselect");
-  if (stored.isInt() && stored.asInt() == index) return true;
+  if (stored.isInt() && stored.asInt() == index) return ProfileStatus::Done;
   index_["profileselect"] = index;
-  return WriteIndex();
+  return WriteIndex() ? ProfileStatus::Done : ProfileStatus::WriteFailed;
 }
 
 std::string CProfileListModel::GetCurrentUuid() const { return GetProfileUuid(selected_); }
@@ -226,16 +276,20 @@ std::string CProfileListModel::GetProfileUuid(int index) const {
 
 std::string CProfileListModel::GetProfilePath(int index) const {
   const std::string uuid = GetProfileUuid(index);
-  return IsSafeFileStem(uuid) ? folder_ + uuid + ".Json" : std::string();
+  return IsSafeFileStem(uuid) ? folder_ + uuid + kProfileExtension : std::string();
 }
 
 ProfileAddResult CProfileListModel::AppendProfile(const std::string& name, Json::Value root, bool selectNew) {
+  // The new profile's file and the index entry naming it arrive together.
+  CFileChangeSet changes;
   const std::string uuid = NewUuid();
-  if (!WriteProfileFile(std::move(root), name, uuid)) return ProfileAddResult::WriteFailed;
+  StageProfileFile(changes, std::move(root), name, uuid);
+  Json::Value before = index_;
   Entries().append(MakeEntry(name, uuid));
   if (selectNew) index_["profileselect"] = static_cast<int>(Entries().size()) - 1;
-  if (!WriteIndex()) {
-    ::unlink((folder_ + uuid + ".Json").c_str());
+  changes.WriteJson(indexPath_, index_);
+  if (!changes.Commit()) {
+    index_ = std::move(before);
     return ProfileAddResult::WriteFailed;
   }
   return ProfileAddResult::Done;
@@ -253,8 +307,14 @@ ProfileAddResult CProfileListModel::CopyProfile() {
   if (GetProfileCount() >= kMaxProfiles) return ProfileAddResult::ListFull;
   const std::string path = GetProfilePath(selected_);
   if (path.empty()) return ProfileAddResult::NoSelection;
-  std::string name = GetProfileName(selected_) + " copy";
-  while (NameTaken(name)) name += " copy";
+  // "Game copy", "Game copy copy"... while it fits the length rule; then
+  // numbered copies, so the name stays one a person could type back.
+  const std::string base = GetProfileName(selected_);
+  std::string name = FitName(base, " copy", kMaxNameBytes);
+  for (int n = 2; NameTaken(name); ++n) {
+    const std::string longer = name + " copy";
+    name = NameUnits(longer) <= kMaxNameBytes ? longer : FitName(base, " copy(" + std::to_string(n) + ")", kMaxNameBytes);
+  }
   Json::Value root = ReadJsonFile(path);
   // A profile whose file is gone reads as the default, as it does on loading.
   if (!root.isObject()) root = ReadJsonFile(defaultFilePath_);
@@ -263,31 +323,38 @@ ProfileAddResult CProfileListModel::CopyProfile() {
 
 ProfileAddResult CProfileListModel::ImportProfile(const std::string& path) {
   if (GetProfileCount() >= kMaxProfiles) return ProfileAddResult::ListFull;
-  Json::Value root = ReadJsonFile(path);
+  Json::Value root;
+  const JsonReadStatus read = ReadJsonDocument(path, root);
+  if (read != JsonReadStatus::Ok && read != JsonReadStatus::NotJson) return ProfileAddResult::SourceUnreadable;
   if (!root.isObject() || !root.isMember("profilename") || !root.isMember("profileUUID"))
     return ProfileAddResult::NotAProfile;
-  std::string name = FileTitleOf(path);
-  if (name.empty()) name = "Profile1";
-  for (int n = 1; NameTaken(name); ++n) name += "(" + std::to_string(n) + ")";
-  return AppendProfile(name, root, false);
+  // The file name is not typed by a person but must follow the same rules.
+  std::string name = CleanNameFromFile(FileTitleOf(path), kMaxNameBytes, kForbiddenCharacters);
+  if (IsBlankName(name)) name = "Profile1";
+  return AppendProfile(UniqueName(name), root, false);
 }
 
-bool CProfileListModel::ExportProfile(const std::string& path) {
+ProfileResult CProfileListModel::ExportProfile(const std::string& path) {
   ReadIndex();
   const std::string source = GetProfilePath(selected_);
-  if (source.empty()) return false;
+  if (source.empty()) return ProfileStatus::NoSelection;
   const Json::Value root = ReadJsonFile(source);
-  if (!root.isObject()) return false;
-  return WriteJsonFile(path, root);
+  if (!root.isObject()) return ProfileStatus::SourceUnreadable;
+  switch (platform::WriteNamedFile(path, StyledJsonText(root))) {
+    case platform::NamedFileWrite::Written: return ProfileStatus::Done;
+    case platform::NamedFileWrite::NotAFile: return ProfileStatus::NotAFile;
+    case platform::NamedFileWrite::WriteFailed: break;
+  }
+  return ProfileStatus::WriteFailed;
 }
 
-bool CProfileListModel::ResetProfile() {
+ProfileResult CProfileListModel::ResetProfile() {
   ReadIndex();
   const std::string path = GetProfilePath(selected_);
-  if (path.empty()) return false;
+  if (path.empty()) return ProfileStatus::NoSelection;
   Json::Value d = ReadJsonFile(defaultFilePath_);
   // Without a default there is nothing to reset to; the profile stays.
-  if (!d.isObject()) return false;
+  if (!d.isObject()) return ProfileStatus::NoDefault;
   if (kind_ == kHeadsetKind) {
     const Json::Value current = ReadJsonFile(path);
     const Json::Value& old = JsonElement(JsonMember(current, "Device"), 0);
@@ -296,34 +363,20 @@ bool CProfileListModel::ResetProfile() {
       if (old.isObject() && old.isMember(key)) JsonObjectMember(doc, key) = old[key];
     }
   }
-  return WriteProfileFile(d, GetProfileName(selected_), GetProfileUuid(selected_));
+  CFileChangeSet changes;
+  StageProfileFile(changes, d, GetProfileName(selected_), GetProfileUuid(selected_));
+  return changes.Commit() ? ProfileStatus::Done : ProfileStatus::WriteFailed;
 }
 
-// The length limit was set in the bytes of a double-byte code page, where a
-// Chinese character takes two bytes and a Latin letter one; UTF-8 would give
-// three to a Chinese character and cut the promised 8 characters to 5.
-std::size_t CProfileListModel::NameUnits(const std::string& name) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < name.size();) {
-    const std::size_t n = Utf8Length(name, i);
-    units += n <= 1 ? 1 : 2;
-    i += n == 0 ? 1 : n;
-  }
-  return units;
-}
+std::size_t CProfileListModel::NameUnits(const std::string& name) { return ::NameUnits(name); }
 
 ProfileRenameResult CProfileListModel::CheckTypedName(const std::string& name) {
   if (name.empty()) return ProfileRenameResult::Empty;
   if (NameUnits(name) > kMaxNameBytes) return ProfileRenameResult::TooLong;
-  if (name.find_first_of("<>:\" /\\|?#%&*=") != std::string::npos) return ProfileRenameResult::ForbiddenCharacter;
-  if (IsBlank(name)) return ProfileRenameResult::Blank;
+  if (name.find_first_of(kForbiddenCharacters) != std::string::npos) return ProfileRenameResult::ForbiddenCharacter;
+  if (IsBlankName(name)) return ProfileRenameResult::Blank;
   // Control characters and broken UTF-8 cannot be shown or stored faithfully.
-  for (std::size_t i = 0; i < name.size();) {
-    const std::size_t n = Utf8Length(name, i);
-    if (n == 0 || (n == 1 && (static_cast<unsigned char>(name[i]) < 0x20 || name[i] == 0x7F)))
-      return ProfileRenameResult::ForbiddenCharacter;
-    i += n;
-  }
+  if (!IsPrintableName(name)) return ProfileRenameResult::ForbiddenCharacter;
   return ProfileRenameResult::Done;
 }
 
@@ -331,63 +384,47 @@ ProfileRenameResult CProfileListModel::RenameProfile(const std::string& name) {
   const ProfileRenameResult check = CheckTypedName(name);
   if (check != ProfileRenameResult::Done) return check;
   ReadIndex();
-  if (GetProfileUuid(selected_).empty()) return ProfileRenameResult::Failed;
+  if (GetProfileUuid(selected_).empty()) return ProfileRenameResult::NoSelection;
   if (NameTaken(name, selected_)) return ProfileRenameResult::Duplicate;
-  Entries()[static_cast<Json::ArrayIndex>(selected_)]["profilename"] = name;
-  if (!WriteIndex()) return ProfileRenameResult::Failed;
+  // The index and the profile file carry the name; both change or neither.
+  CFileChangeSet changes;
   const std::string path = GetProfilePath(selected_);
   Json::Value root = ReadJsonFile(path);
   if (root.isObject()) {
     root["profilename"] = name;
-    WriteJsonFile(path, root);
+    changes.WriteJson(path, root);
+  }
+  Json::Value before = index_;
+  Entries()[static_cast<Json::ArrayIndex>(selected_)]["profilename"] = name;
+  changes.WriteJson(indexPath_, index_);
+  if (!changes.Commit()) {
+    index_ = std::move(before);
+    return ProfileRenameResult::Failed;
   }
   return ProfileRenameResult::Done;
 }
 
-bool CProfileListModel::DeleteProfile() {
+ProfileResult CProfileListModel::DeleteProfile() {
   const int count = GetProfileCount();
   const int s = selected_;
-  if (s < 0 || s >= count || count < 2) return false;
+  if (s < 0 || s >= count) return ProfileStatus::NoSelection;
+  if (count < 2) return ProfileStatus::LastProfile;
   const int next = s == 0 ? 0 : s - 1;
   const std::string path = GetProfilePath(s);
+  Json::Value before = index_;
   Json::Value removed;
   Entries().removeIndex(static_cast<Json::ArrayIndex>(s), &removed);
   index_["profileselect"] = next;
-  if (!WriteIndex()) return false;
-  if (!path.empty()) ::unlink(path.c_str());
+  // The file goes only once the index no longer names it.
+  CFileChangeSet changes;
+  changes.WriteJson(indexPath_, index_);
+  if (!path.empty()) changes.Remove(path);
+  if (!changes.Commit()) {
+    index_ = std::move(before);
+    return ProfileStatus::WriteFailed;
+  }
   selected_ = next;
-  return true;
-}
-
-bool CProfileListModel::DeleteMacroFromProfiles(int k, CBasicProfiledata& page,
-                                                const std::function<bool()>& confirmSelectedUse) {
-  if (k < 0 || k > 255) return false;
-  // Ask before anything changes, so declining leaves every profile as it was
-  // and the macro numbers of all profiles still agree.
-  std::vector<KeyAssignmentPair> selectedKeys = page.GetKeyList();
-  if (UsesMacro(selectedKeys, k) && !(confirmSelectedUse && confirmSelectedUse())) return false;
-
-  const int count = GetProfileCount();
-  for (int i = 0; i < count; ++i) {
-    if (i == selected_) continue;
-    const std::string path = GetProfilePath(i);
-    if (path.empty()) continue;
-    // A separate object, so the page's own default document stays as it is.
-    CBasicProfiledata other;
-    other.SetDefaultDataPath(page.GetDefaultDataPath());
-    other.SetDeviceIndex(page.GetDeviceIndex());
-    other.LoadDefaultDocument(path);
-    std::vector<KeyAssignmentPair> keys = other.GetDefaultKeyList();
-    if (ApplyMacroDeletion(keys, k)) {
-      other.SetDefaultKeyList(keys);
-      other.StoreDefaultDocument(path);
-    }
-  }
-  if (ApplyMacroDeletion(selectedKeys, k)) {
-    page.SetKeyList(selectedKeys);
-    page.SaveDocument();
-  }
-  return true;
+  return ProfileStatus::Done;
 }
 
 std::vector<std::string> CProfileListModel::HiddenFunctionTabs(int kind) {

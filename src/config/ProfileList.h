@@ -1,15 +1,21 @@
 #pragma once
 #include <json/json.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-class CBasicProfiledata;
+class CFileChangeSet;
 
 // Results of the profile list operations. The first values keep the numbers
 // the profile control's callers expect.
-enum class ProfileAddResult { Done = 0, ListFull = 1, NotAProfile = 2, WriteFailed = 3, NoSelection = 4 };
+enum class ProfileAddResult {
+  Done = 0,
+  ListFull = 1,
+  NotAProfile = 2,  // the file is read but is no JSON object with "profilename" and "profileUUID"
+  WriteFailed = 3,  // the folder cannot be written: nothing changed
+  NoSelection = 4,
+  SourceUnreadable = 5,  // the file to import is missing, not a regular file or not readable
+};
 enum class ProfileRenameResult {
   Duplicate = 0,  // another profile has this name (case ignored)
   Done = 1,
@@ -17,7 +23,30 @@ enum class ProfileRenameResult {
   TooLong = 3,    // more than kMaxNameBytes bytes
   ForbiddenCharacter = 4,
   Empty = 5,      // empty text: nothing to do
-  Failed = 6,     // no selection, or the files could not be written
+  Failed = 6,     // the files could not be written: nothing changed
+  NoSelection = 7,
+};
+
+// Why the other operations did not happen, so a message can name the real
+// cause (a read-only folder is not "no such profile").
+enum class ProfileStatus {
+  Done,
+  NoSelection,       // no profile is selected
+  NoSuchProfile,     // the index is out of range
+  LastProfile,       // the last profile is never deleted
+  NoDefault,         // the default profile file cannot be read
+  SourceUnreadable,  // the selected profile's file cannot be read
+  NotAFile,          // the export target is a folder, FIFO, device node or dangling link
+  WriteFailed,       // a file could not be written: nothing changed
+};
+const char* ProfileStatusText(ProfileStatus status);
+
+// A status that reads as true when the operation was done.
+struct ProfileResult {
+  ProfileStatus status;
+  constexpr ProfileResult(ProfileStatus s) : status(s) {}  // implicit: operations return a status
+  explicit operator bool() const { return status == ProfileStatus::Done; }
+  friend bool operator==(const ProfileResult& r, ProfileStatus s) { return r.status == s; }
 };
 
 // The named profiles of one device kind: the index file "ProfileList.ini" in
@@ -35,13 +64,19 @@ class CProfileListModel {
   // The kind's data folder (ending in "/") and the default profile file.
   void SetProfileFolders(const std::string& userDataFolder, const std::string& defaultFilePath);
 
-  // Reads the index; a missing, unreadable or empty one is rebuilt with
-  // "Profile1" and its profile file. Entries whose UUID could not name a file
-  // get a fresh UUID. Returns false when the index cannot be written.
+  // Reads the index. A missing, unreadable or empty one is rebuilt from the
+  // profile files in the folder (each carries its name and identifier), or
+  // with "Profile1" and its file when there are none; a damaged index is kept
+  // aside first. Entries whose UUID could not name a file get a fresh UUID;
+  // names that break the name rules are cleaned. Returns false when the index
+  // cannot be written.
   bool LoadProfileList();
+  // The same reading and rebuilding, in memory only: nothing is written or
+  // set aside, for commands that only look.
+  void ReadProfileList();
 
   // Selects entry index and stores it as "profileselect".
-  bool SelectProfile(int index);
+  ProfileResult SelectProfile(int index);
   int GetSelectedIndex() const { return selected_; }
   std::string GetCurrentUuid() const;
   // Re-reads the index file; the number of profiles.
@@ -57,15 +92,19 @@ class CProfileListModel {
   ProfileAddResult AddProfile();
   ProfileAddResult CopyProfile();
   // Imports a profile file (a JSON object with "profilename" and
-  // "profileUUID"); its name comes from the file name.
+  // "profileUUID"); its name comes from the file name, cleaned to the name
+  // rules (control characters dropped, characters a typed name may not hold
+  // become '_', cut to 16 units).
   ProfileAddResult ImportProfile(const std::string& path);
-  bool ExportProfile(const std::string& path);
+  // Writes the selected profile into the file named: a new name, a regular
+  // file or a link to one (written through); anything else is refused.
+  ProfileResult ExportProfile(const std::string& path);
   // The selected profile becomes the default file again; the headset keeps its
   // custom equaliser presets.
-  bool ResetProfile();
+  ProfileResult ResetProfile();
   ProfileRenameResult RenameProfile(const std::string& name);
   // Deletes the selected profile; the last one cannot be deleted.
-  bool DeleteProfile();
+  ProfileResult DeleteProfile();
 
   // Function tab buttons of the profile control that a device kind hides,
   // and those it shows; the other tabs keep what the layout gives them.
@@ -78,23 +117,21 @@ class CProfileListModel {
   // Checks a typed name: length, the forbidden characters, blank.
   static ProfileRenameResult CheckTypedName(const std::string& name);
   static bool NamesEqual(const std::string& a, const std::string& b);
-
-  // Removes macro k from every profile's key list: keys with that macro get
-  // their default function back, keys with a later macro move down by one.
-  // Profiles other than the selected one are rewritten on disk directly; the
-  // selected one is changed in `page` (its current document) and saved.
-  // When the selected profile uses the macro, confirmSelectedUse decides;
-  // declining changes nothing anywhere. Returns false when declined.
-  bool DeleteMacroFromProfiles(int macroIndex, CBasicProfiledata& page,
-                               const std::function<bool()>& confirmSelectedUse);
+  // The characters a typed name may not hold.
+  static constexpr char kForbiddenCharacters[] = "<>:\" /\\|?#%&*=";
 
  private:
   void ReadIndex();
   bool WriteIndex();
+  // Builds the list in memory when the index is unusable or names files it
+  // should not; true when the index needs writing. Stages the files to write.
+  bool RepairIndex(CFileChangeSet& changes);
   Json::Value& Entries();
   bool NameTaken(const std::string& name, int except = -1) const;
-  std::string NewUuid() const;
-  bool WriteProfileFile(Json::Value root, const std::string& name, const std::string& uuid);
+  // A free name from a wanted one: "(n)" appended while taken, within the limit.
+  std::string UniqueName(std::string name, int except = -1) const;
+  std::string NewUuid(const CFileChangeSet* pending = nullptr) const;
+  void StageProfileFile(CFileChangeSet& changes, Json::Value root, const std::string& name, const std::string& uuid);
   ProfileAddResult AppendProfile(const std::string& name, Json::Value root, bool selectNew);
 
   int kind_ = 0;

@@ -51,8 +51,29 @@ std::string CShootFiles::DefaultShootFilePath(int weapon) const {
 }
 
 void CShootFiles::InitShoot() {
-  for (int w = 0; w < kWeaponCount; ++w)
-    if (ReadJsonFile(ShootFilePath(w)).isNull()) ResetWeapon(w);
+  for (int w = 0; w < kWeaponCount; ++w) {
+    if (!ReadJsonFile(ShootFilePath(w)).isNull()) continue;
+    // A missing default leaves the user's file alone; a broken one is kept.
+    if (ReadJsonFile(DefaultShootFilePath(w)).isNull()) continue;
+    SetAsideUnreadableFile(ShootFilePath(w));
+    ResetWeapon(w);
+  }
+}
+
+namespace {
+bool IsMissing(const std::string& path) {
+  std::string bytes;
+  return platform::ReadStoredFile(path, bytes) == platform::FileReadStatus::Missing;
+}
+}  // namespace
+
+Json::Value CShootFiles::ReadWeapon(int weapon) const {
+  if (!ValidWeapon(weapon)) return Json::Value();
+  const std::string path = ShootFilePath(weapon);
+  // A file the user brought in stays what is shown and sent, even when it
+  // reads as zeros; only where there is none yet does the default stand in.
+  if (!path.empty() && !IsMissing(path)) return ReadJsonFile(path);
+  return ReadJsonFile(DefaultShootFilePath(weapon));
 }
 
 int CShootFiles::SelectWeapon(int weapon) {
@@ -68,7 +89,7 @@ int CShootFiles::SelectBullet(int bullet) {
 ShootBullet CShootFiles::LoadBullet(int weapon, int bullet) const {
   ShootBullet b;
   if (!ValidWeapon(weapon) || !ValidBullet(bullet)) return b;
-  const Json::Value root = ReadJsonFile(ShootFilePath(weapon));
+  const Json::Value root = ReadWeapon(weapon);
   const Json::Value& events = JsonMember(root, "Events");
   const auto first = static_cast<Json::ArrayIndex>(bullet * kEventsPerBullet);
   const MacroEvent x = MacroEventFromJson(JsonElement(events, first + 2));
@@ -84,7 +105,14 @@ ShootBullet CShootFiles::LoadBullet(int weapon, int bullet) const {
 bool CShootFiles::SaveBullet(int weapon, int bullet, const ShootBullet& b) {
   if (!ValidWeapon(weapon) || !ValidBullet(bullet)) return false;
   const std::string path = ShootFilePath(weapon);
-  Json::Value root = ReadJsonFile(path);
+  if (path.empty()) return false;
+  Json::Value root;
+  if (IsMissing(path)) {
+    root = ReadJsonFile(DefaultShootFilePath(weapon));
+  } else {
+    root = ReadJsonFile(path);
+    if (!root.isObject()) SetAsideUnreadableFile(path);
+  }
   Json::Value& events = JsonObjectMember(root, "Events");
   if (!events.isArray()) events = Json::Value(Json::arrayValue);
   // A short pattern is filled with still bullets, never with holes the device

@@ -1,4 +1,6 @@
 #pragma once
+#include <json/json.h>
+
 #include <string>
 
 #include "config/TextFileCopy.h"
@@ -30,8 +32,13 @@ class CShootFiles {
   std::string ShootFilePath(int weapon) const;
   std::string DefaultShootFilePath(int weapon) const;
 
-  // Every weapon whose file is missing, empty or broken gets the default copy.
+  // Every weapon whose file is missing, empty or broken gets the default copy;
+  // a broken file is kept aside first.
   void InitShoot();
+
+  // The weapon's document: the user's file, or the shipped default while the
+  // user has no file yet; null when the one that counts does not read.
+  Json::Value ReadWeapon(int weapon) const;
 
   // Both clamp to their range and return the value taken.
   int SelectWeapon(int weapon);
@@ -43,6 +50,9 @@ class CShootFiles {
   ShootBullet LoadBullet() const { return LoadBullet(weapon_, bullet_); }
   ShootBullet LoadBullet(int weapon, int bullet) const;
   // Replaces the bullet's six events; false when the file cannot be written.
+  // A weapon without a user file starts from the default pattern, so the
+  // other bullets keep the pattern the editor showed; a broken file is kept
+  // aside before it is replaced.
   bool SaveBullet(const ShootBullet& b) { return SaveBullet(weapon_, bullet_, b); }
   bool SaveBullet(int weapon, int bullet, const ShootBullet& b);
 

@@ -1,13 +1,7 @@
 #include "config/TextFileCopy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-
 #include "config/JsonFile.h"
+#include "platform/core/StoredFile.h"
 
 std::string ConvertCopiedText(const std::string& source) {
   std::string out;
@@ -25,37 +19,27 @@ std::string ConvertCopiedText(const std::string& source) {
   return out;
 }
 
+TextCopyResult ReadTextForCopy(const std::string& source, std::string& converted) {
+  converted.clear();
+  std::string bytes;
+  switch (platform::ReadStoredFile(source, bytes, kMaxJsonFileSize)) {
+    case platform::FileReadStatus::Ok: break;
+    case platform::FileReadStatus::TooLarge: return TextCopyResult::SourceTooLarge;
+    default: return TextCopyResult::SourceUnreadable;
+  }
+  converted = ConvertCopiedText(bytes);
+  return TextCopyResult::Copied;
+}
+
 TextCopyResult CopyFileAsText(const std::string& source, const std::string& destination) {
   if (source.empty() || destination.empty() || destination.back() == '/') return TextCopyResult::SourceUnreadable;
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return TextCopyResult::SourceUnreadable;
-  struct stat st {};
-  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(in);
-    return TextCopyResult::SourceUnreadable;
+  std::string converted;
+  const TextCopyResult read = ReadTextForCopy(source, converted);
+  if (read != TextCopyResult::Copied) return read;
+  switch (platform::WriteNamedFile(destination, converted)) {
+    case platform::NamedFileWrite::Written: return TextCopyResult::Copied;
+    case platform::NamedFileWrite::NotAFile: return TextCopyResult::DestinationNotAFile;
+    case platform::NamedFileWrite::WriteFailed: break;
   }
-  if (static_cast<unsigned long long>(st.st_size) > kMaxJsonFileSize) {
-    ::close(in);
-    return TextCopyResult::SourceTooLarge;
-  }
-  std::string bytes;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(in);
-      return TextCopyResult::SourceUnreadable;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > kMaxJsonFileSize) {
-      ::close(in);
-      return TextCopyResult::SourceTooLarge;
-    }
-  }
-  ::close(in);
-
-  if (!WriteFileAtomically(destination, ConvertCopiedText(bytes))) return TextCopyResult::WriteFailed;
-  return TextCopyResult::Copied;
+  return TextCopyResult::WriteFailed;
 }

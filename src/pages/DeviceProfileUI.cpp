@@ -189,9 +189,9 @@ int CDeviceProfileUI::ImportProfile(const std::string& path) {
   return static_cast<int>(r);
 }
 
-bool CDeviceProfileUI::ExportProfile(const std::string& path) { return m_model.ExportProfile(path); }
+bool CDeviceProfileUI::ExportProfile(const std::string& path) { return static_cast<bool>(m_model.ExportProfile(path)); }
 
-bool CDeviceProfileUI::ResetProfile() { return m_model.ResetProfile(); }
+bool CDeviceProfileUI::ResetProfile() { return static_cast<bool>(m_model.ResetProfile()); }
 
 int CDeviceProfileUI::RenameProfile(const std::string& name) {
   const ProfileRenameResult r = m_model.RenameProfile(name);

@@ -2,9 +2,8 @@
 
 #include <json/json.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include "platform/core/JsonText.h"
+#include "platform/core/StoredFile.h"
 
 namespace sim {
 namespace {
@@ -44,7 +43,8 @@ bool ByteMember(const Json::Value& obj, const char* key, bool& present, uint8_t&
   present = false;
   if (!obj.isMember(key)) return true;
   const Json::Value& v = obj[key];
-  if (!v.isIntegral() || v.asInt64() < 0 || v.asInt64() > 255) {
+  // isInt() before asInt(): jsoncpp throws on a number beyond its range (1e19).
+  if (!v.isInt() || v.asInt() < 0 || v.asInt() > 255) {
     error = where + ": \"" + key + "\" must be a number from 0 to 255";
     return false;
   }
@@ -128,14 +128,17 @@ LabStateResult ReadLabStateFile(const std::string& path, LabFirmwareStates& stat
                                 std::string& error) {
   states.clear();
   error.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LabStateResult::Missing;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  const platform::FileReadStatus read = platform::ReadStoredFile(path, text);
+  if (read == platform::FileReadStatus::Missing) return LabStateResult::Missing;
+  if (read != platform::FileReadStatus::Ok) {
+    error = path + ": " + platform::FileReadStatusText(read);
+    return LabStateResult::Malformed;
+  }
   Json::Value root;
-  Json::Reader reader(Json::Features::all());
-  if (!reader.parse(text.str(), root, false)) {
-    error = path + ": not a JSON document: " + reader.getFormattedErrorMessages();
+  std::string why;
+  if (!platform::ParseJsonText(text, root, &why)) {
+    error = path + ": not a JSON document: " + why;
     return LabStateResult::Malformed;
   }
   if (!root.isObject() || !root["Devices"].isObject()) {
@@ -181,29 +184,16 @@ LabStateResult WriteLabStateFile(const std::string& path, const LabFirmwareState
     devices[LabFirmwareName(kind)] = dev;
   }
   root["Devices"] = devices;
-  Json::StyledWriter writer;
-  const std::string text = writer.write(root);
-
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = tmp + ": cannot be created";
+  // The file named on the command line is written, also through a link; a
+  // FIFO or device node there is left alone.
+  switch (platform::WriteNamedFile(path, platform::StyledJsonText(root))) {
+    case platform::NamedFileWrite::Written: break;
+    case platform::NamedFileWrite::NotAFile:
+      error = path + ": not a regular file; the state is not saved";
       return LabStateResult::IoError;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      error = tmp + ": write failed";
-      out.close();
-      std::remove(tmp.c_str());
+    case platform::NamedFileWrite::WriteFailed:
+      error = path + ": cannot be written";
       return LabStateResult::IoError;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot replace the file";
-    std::remove(tmp.c_str());
-    return LabStateResult::IoError;
   }
   return LabStateResult::Ok;
 }

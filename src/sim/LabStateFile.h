@@ -9,7 +9,7 @@ namespace sim {
 enum class LabStateResult {
   Ok,         // read or written
   Missing,    // no file: the devices keep their factory state
-  Malformed,  // unreadable or inconsistent: factory state, error text says why
+  Malformed,  // unreadable, not a regular file or inconsistent: factory state, error text says why
   IoError,    // the file could not be written
 };
 
@@ -22,7 +22,8 @@ using LabFirmwareStates = std::map<LabFirmwareKind, LabFirmwareState>;
 // are checked by the firmware that takes them.
 LabStateResult ReadLabStateFile(const std::string& path, LabFirmwareStates& states,
                                 std::string& error);
-// Written whole through a temporary file and a rename.
+// Written whole through a temporary file and a rename, into the file the path
+// names (a link is followed); what is not a regular file is not replaced.
 LabStateResult WriteLabStateFile(const std::string& path, const LabFirmwareStates& states,
                                  std::string& error);
 

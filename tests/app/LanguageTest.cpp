@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "app/IniWriter.h"
@@ -148,6 +150,43 @@ TEST(Language, ShippedFilesCoverTheSameKeys) {
     for (const char* k : keys) EXPECT_TRUE(rm->HasText(k)) << row.file << " " << k;
   }
   rm->LoadLanguage("lang/lan_en.xml");
+}
+
+// A damaged language list never stops the program: it reads as no rows (or
+// rows with neutral values), and the first language applies.
+TEST(Language, DamagedListsReadWithoutStopping) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t rows;
+    int firstId;
+  } cases[] = {
+      {"deep nesting", "{\"Language\":" + std::string(30000, '['), 0, 0},
+      {"id beyond 64 bits", R"({"Language":[{"Language_ID":1e19,"Language_name":"X"}]})", 1, 0},
+      {"id as huge integer", R"({"Language":[{"Language_ID":18446744073709551615}]})", 1, 0},
+      {"names of the wrong type", R"({"Language":[{"Language_ID":7,"Language_name":[1],"Language_file":{}}]})", 1, 7},
+      {"list of the wrong type", R"({"Language":{"a":1}})", 0, 0},
+      {"not an object", "[1,2,3]", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/Language.config";
+    std::ofstream(path) << c.text;
+    const std::vector<app::LanguageEntry> rows = app::ReadLanguageConfig(path);
+    ASSERT_EQ(rows.size(), c.rows);
+    if (!rows.empty()) {
+      EXPECT_EQ(rows[0].id, c.firstId);
+      EXPECT_TRUE(rows[0].file.empty());
+    }
+    CLanguageManager lm(path, nullptr, nullptr);
+    EXPECT_EQ(lm.DetermineLanguage(), 0);
+  }
+  // A FIFO in its place is not waited on.
+  QTemporaryDir dir;
+  const std::string fifo = dir.path().toStdString() + "/Language.config";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(app::ReadLanguageConfig(fifo).empty());
 }
 
 struct Probe : app::CSkinReceiver {

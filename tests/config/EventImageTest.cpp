@@ -150,7 +150,7 @@ TEST(ShootImage, FourEntriesFromTheShootFiles) {
                                                     "\"Delay\": \"12\"}]}");
   // Weapon 1 has no file, weapon 3 a broken one.
   TempDataFolder::WriteText(tmp / ShootFileName(3), "{");
-  const ShootImage r = BuildShootImage(tmp.Path());
+  const ShootImage r = BuildShootImage(tmp.Path(), "");  // no shipped defaults either
   ASSERT_EQ(r.status, ShootImageStatus::Ready);
   const std::vector<uint8_t> expected{
       0xAA, 0x55, 0x44, 0x00, 0x04, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,

@@ -152,6 +152,30 @@ TEST(JsonFileRead, FolderFifoAndOversizedFileReadAsEmpty) {
   EXPECT_TRUE(ReadJsonFile(big).isObject());
 }
 
+// Comments are kept, but a line comment ending in a blank once swallowed the
+// next closing bracket when written, and a zero byte in a comment cut the
+// file short on reading: either way a saved profile no longer read back.
+TEST(JsonFileWrite, DocumentsWithOddCommentsReadBackAfterWriting) {
+  const std::string texts[] = {
+      "{ \"a\" : [1, 2] // ends in a blank \n}",
+      "{ \"a\" : [1, \"x\" // tab\t\t\n] }",
+      std::string("{ /* zero \0 inside */ \"a\" : 1 }", 31),
+      std::string("{ /* *\0/ \"b\" : 2 */ \"a\" : 1 }", 29),  // not a comment's end until written
+      "// before \n{ \"a\" : { \"b\" : 2 } // after \n} // at the end \n",
+  };
+  TempDataFolder dir;
+  for (const std::string& text : texts) {
+    const Json::Value read = ParseJsonText(text);
+    ASSERT_TRUE(read.isObject()) << text;
+    ASSERT_TRUE(WriteJsonFile(dir / "c.json", read));
+    const Json::Value again = ReadJsonFile(dir / "c.json");
+    EXPECT_EQ(again, read) << TempDataFolder::ReadText(dir / "c.json");
+    const std::string written = TempDataFolder::ReadText(dir / "c.json");
+    EXPECT_NE(written.find('/'), std::string::npos) << "comments are kept";
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+  }
+}
+
 TEST(JsonFileNames, TimeStampHasSevenNumberFields) {
   const std::string stamp = MakeTimeStamp();
   // Year, then six zero-padded fields of 2, 2, 2, 2, 2 and 3 digits.

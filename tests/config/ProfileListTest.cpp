@@ -9,6 +9,9 @@
 #include "TempDataFolder.h"
 #include "config/Hs6533Profiledata.h"
 #include "config/JsonFile.h"
+#include "config/JsonValue.h"
+#include "config/MacroDeletion.h"
+#include "config/MacroStore.h"
 
 namespace {
 
@@ -143,7 +146,8 @@ TEST_F(ProfileList, ImportRefusesFilesThatAreNoProfile) {
     TempDataFolder::WriteText(file, text);
     EXPECT_EQ(model_.ImportProfile(file), ProfileAddResult::NotAProfile) << text;
   }
-  EXPECT_EQ(model_.ImportProfile(dir_ / "missing.json"), ProfileAddResult::NotAProfile);
+  // A file that cannot be read is not called "no profile".
+  EXPECT_EQ(model_.ImportProfile(dir_ / "missing.json"), ProfileAddResult::SourceUnreadable);
   EXPECT_EQ(model_.GetProfileCount(), 1);
 }
 
@@ -371,7 +375,7 @@ TEST_F(ProfileList, FailedWriteLeavesListAndFolderAsTheyWere) {
   EXPECT_EQ(model_.GetProfileNames(), std::vector<std::string>{"A"});
 }
 
-// Keys of three profiles using macros 0..2; macro 1 is deleted.
+// Keys of three profiles using macros 0..2 of eight; macro 1 is deleted.
 class MacroDeletion : public ProfileList {
  protected:
   static constexpr int kMacro = 0x70;
@@ -393,6 +397,8 @@ class MacroDeletion : public ProfileList {
       keys.append(Key(0x20, 1, 4, 0x100800));  // a key whose p1 happens to be 1
       ASSERT_TRUE(WriteJsonFile(model_.GetProfilePath(i), root));
     }
+    macros_.SetFolder(Folder());
+    for (int m = 0; m < 8; ++m) ASSERT_FALSE(macros_.CreateMacro().empty());
     page_.SetDefaultDataPath(DefaultPath());
     page_.SetProfilePath(model_.GetProfilePath(1));
     page_.LoadDocument(model_.GetProfilePath(1));
@@ -405,30 +411,41 @@ class MacroDeletion : public ProfileList {
       a.push_back(k["Assignment"].asInt());
     return a;
   }
+  CMacroStore macros_;
   CHs6533Profiledata page_;
 };
 
 TEST_F(MacroDeletion, KeysFallBackOrMoveDownInEveryProfile) {
   int asked = 0;
-  ASSERT_TRUE(model_.DeleteMacroFromProfiles(1, page_, [&] { return ++asked, true; }));
+  const MacroDeletionResult r = DeleteMacro(macros_, 1, &model_, &page_, [&] { return ++asked, true; });
+  ASSERT_EQ(r.status, MacroDeletionStatus::Deleted);
+  EXPECT_EQ(r.position, 1);
+  EXPECT_TRUE(r.selectedProfileChanged);
   EXPECT_EQ(asked, 1);
   const std::vector<int> expected{0x700001, 0x100200, 0x710105, 0x200104};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Assignments(i), expected) << i;
-  // The page's own default document is left alone.
+  // The page's document holds what its file holds; its default document is left alone.
+  EXPECT_EQ(page_.GetDocument(), ReadJsonFile(model_.GetProfilePath(1))["Device"][0]);
   EXPECT_EQ(page_.GetDefaultDocument(), ParseJsonText(kDefaultProfile)["Device"][0]);
+  EXPECT_EQ(macros_.Macros().size(), 7u);
+  EXPECT_EQ(JsonArraySize(JsonMember(ReadJsonFile(macros_.MacroListPath()), "MacroInfo")), 7u);
 }
 
 TEST_F(MacroDeletion, DecliningChangesNoProfile) {
   const std::vector<int> before = Assignments(0);
-  EXPECT_FALSE(model_.DeleteMacroFromProfiles(1, page_, [] { return false; }));
+  EXPECT_EQ(DeleteMacro(macros_, 1, &model_, &page_, [] { return false; }).status, MacroDeletionStatus::Declined);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Assignments(i), before) << i;
+  EXPECT_EQ(macros_.Macros().size(), 8u);
 }
 
 TEST_F(MacroDeletion, UnusedMacroAsksNothing) {
   bool asked = false;
-  ASSERT_TRUE(model_.DeleteMacroFromProfiles(7, page_, [&] { return asked = true; }));
+  const MacroDeletionResult r = DeleteMacro(macros_, 7, &model_, &page_, [&] { return asked = true; });
+  ASSERT_EQ(r.status, MacroDeletionStatus::Deleted);
   EXPECT_FALSE(asked);
+  EXPECT_FALSE(r.selectedProfileChanged);
   EXPECT_EQ(Assignments(0), (std::vector<int>{0x700001, 0x700101, 0x710205, 0x200104}));
+  EXPECT_EQ(DeleteMacro(macros_, 7, &model_, &page_, nullptr).status, MacroDeletionStatus::NoSuchMacro);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "platform/qt/PrivateFonts.h"
 #include "platform/qt/SettingsStore.h"
@@ -37,6 +41,78 @@ TEST(SettingsStore, KeepsValuesAcrossInstancesAndSurvivesDamage) {
     EXPECT_TRUE(again.SetInt("LANGUAGE", 7)) << c.content;
     EXPECT_EQ(again.GetInt("LANGUAGE"), 7) << c.content;
   }
+}
+
+// Files that once stopped the program at start: each reads as empty at once,
+// a write keeps the damaged bytes aside and never replaces a non-file.
+TEST(SettingsStore, UnusableFilesReadAsEmptyAndAreKeptAside) {
+  struct Case {
+    const char* name;
+    std::string content;  // written as the file; empty with fifo
+    bool fifo;
+    bool keptAside;  // SetInt moves the bytes to ".broken"
+    bool writable;   // SetInt succeeds
+  } cases[] = {
+      {"deep nesting", "{\"a\":" + std::string(5000, '[') + "}", false, true, true},
+      {"deep nesting in a value", "{\"LANGUAGE\":" + std::string(2000, '{') + "}", false, true, true},
+      {"number out of range", "{\"LANGUAGE\": 1e19}", false, false, true},
+      {"negative out of range", "{\"LANGUAGE\": -99999999999999999999}", false, false, true},
+      {"truncated", "{\"LANGUAGE\": 20", false, true, true},
+      {"fifo", "", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/settings.json";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::ofstream(path, std::ios::trunc) << c.content;
+    }
+    platform::CSettingsStore store(path);
+    EXPECT_FALSE(store.GetInt("LANGUAGE").has_value());
+    EXPECT_EQ(store.SetInt("LANGUAGE", 1033), c.writable);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(path + ".broken")), c.keptAside);
+    if (c.keptAside) {
+      std::ifstream in(path + ".broken");
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+    }
+    if (c.writable) {
+      EXPECT_EQ(store.GetInt("LANGUAGE"), 1033);
+    }
+    struct stat st {};
+    if (c.fifo) {
+      EXPECT_TRUE(::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+  }
+}
+
+TEST(SettingsStore, ALinkStaysALinkAndASecondDamageKeepsTheFirstCopy) {
+  QTemporaryDir dir;
+  const std::string real = dir.path().toStdString() + "/dotfiles-settings.json";
+  const std::string path = dir.path().toStdString() + "/settings.json";
+  std::ofstream(real) << "{\"OTHER\": 5}";
+  ASSERT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+  platform::CSettingsStore store(path);
+  ASSERT_TRUE(store.SetInt("LANGUAGE", 1));
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  platform::CSettingsStore direct(real);
+  EXPECT_EQ(direct.GetInt("LANGUAGE"), 1);
+  EXPECT_EQ(direct.GetInt("OTHER"), 5);
+
+  auto text = [](const std::string& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(real, std::ios::trunc) << "first damage";
+  ASSERT_TRUE(direct.SetInt("LANGUAGE", 2));
+  std::ofstream(real, std::ios::trunc) << "second damage";
+  ASSERT_TRUE(direct.SetInt("LANGUAGE", 3));
+  EXPECT_EQ(text(real + ".broken"), "first damage");
+  EXPECT_EQ(text(real + ".broken.2"), "second damage");
+  EXPECT_EQ(direct.GetInt("LANGUAGE"), 3);
 }
 
 TEST(SingleInstance, SecondClaimRaisesTheFirst) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +171,11 @@ TEST_F(LabStateTest, MalformedFileMeansFactoryStateAndAClearError) {
       {"battery out of range", R"({"Devices": {"mouse": {"Battery": 300}}})", "Battery"},
       {"profile negative", R"({"Devices": {"mouse": {"CurrentProfile": -1}}})", "CurrentProfile"},
       {"asleep as text", R"({"Devices": {"mouse": {"Asleep": "yes"}}})", "Asleep"},
+      // Each of these once ended the program with an uncaught exception.
+      {"battery beyond 64 bits", R"({"Devices":{"mouse":{"Battery":1e19}}})", "Battery"},
+      {"profile beyond 64 bits", R"({"Devices":{"mouse":{"CurrentProfile":-1e300}}})", "CurrentProfile"},
+      {"battery as a huge integer", R"({"Devices":{"mouse":{"Battery":18446744073709551615}}})", "Battery"},
+      {"deep nesting", R"({"Devices":)" + std::string(20000, '['), "JSON"},
   };
   for (const BadFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +188,28 @@ TEST_F(LabStateTest, MalformedFileMeansFactoryStateAndAClearError) {
     EXPECT_TRUE(AllFactory(lab));
     EXPECT_TRUE(lab.LinkAsleep()) << "the link is the device's condition, not its memory";
   }
+}
+
+TEST_F(LabStateTest, AFifoIsRefusedAtOnceAndALinkIsWrittenThrough) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string error;
+  // No writer on the FIFO: a blocking read would never return.
+  EXPECT_EQ(lab.LoadState(path, &error), LabStateResult::Malformed);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_EQ(lab.SaveState(path, &error), LabStateResult::IoError);
+  EXPECT_TRUE(fs::is_fifo(path));
+
+  const std::string real = (dir / "kept-elsewhere.json").string();
+  fs::remove(path);
+  WriteText("{}");
+  fs::rename(path, real);
+  fs::create_symlink(real, path);
+  ChangeEverything();
+  ASSERT_EQ(lab.SaveState(path, &error), LabStateResult::Ok) << error;
+  EXPECT_TRUE(fs::is_symlink(path));
+  CLab other;
+  ASSERT_EQ(other.LoadState(real, &error), LabStateResult::Ok) << error;
+  EXPECT_EQ(other.CurrentProfile(LabFirmwareKind::Mouse), 3);
 }
 
 TEST_F(LabStateTest, UnwritablePlaceIsAnErrorNotACrash) {

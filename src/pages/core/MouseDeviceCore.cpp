@@ -314,7 +314,8 @@ int CMouseDeviceCore::WriteShootData() {
   int r = kResultOk;
   if (!ReadInfoBlockInto(block, r)) return r;
   m_info = block;
-  const ShootImage image = BuildShootImage(m_folder);
+  const ShootImage image =
+      BuildShootImage(m_folder, m_defaultFolder.empty() ? DefaultDataFolder() : m_defaultFolder);
   if (image.status != ShootImageStatus::Ready) return kResultWriteFailed;
   return InConfig(
       [&] { return device::WriteShootData(m_channel, image.image.data(), image.image.size()); },
