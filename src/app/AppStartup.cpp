@@ -32,13 +32,21 @@ namespace app {
 
 namespace {
 
-// Private fonts, loaded in this order and removed in reverse; a missing one is left out.
-constexpr const char* kFontFiles[] = {
-    "Font/NotoSansCJK-Regular.ttc",
-    "Font/NotoSansCJK-Bold.ttc",
-    "Font/Loma.ttf",
-    "Font/Loma-Bold.ttf",
+// Fonts shipped beside the program, registered only when a face needs them and the
+// system does not have them already; a missing file is left out.
+struct BundledFont {
+  const char* family;
+  const char* style;
+  const char* path;
 };
+constexpr BundledFont kBundledFonts[] = {
+    {"Noto Sans CJK SC", "Regular", "Font/NotoSansCJK-Regular.ttc"},
+    {"Noto Sans CJK SC", "Bold", "Font/NotoSansCJK-Bold.ttc"},
+    {"Loma", "Regular", "Font/Loma.ttf"},
+    {"Loma", "Bold", "Font/Loma-Bold.ttf"},
+};
+// The layouts' face, and the fallback for every other one.
+constexpr const char* kLayoutFace = "Noto Sans CJK SC";
 
 // Points the library at the skin folder and registers the program's control classes.
 void LocateResources() {
@@ -136,7 +144,7 @@ bool RenderLayoutToFile(const std::string& layout, int scale, const std::string&
 int RunProgram(const CStartupOptions& options) {
   platform::ConfigureDiagnosticsFromEnvironment();
   platform::CPrivateFonts fonts;
-  for (const char* f : kFontFiles) fonts.Load(f);
+  for (const BundledFont& f : kBundledFonts) fonts.AddBundled(f.family, f.style, f.path);
 
   platform::CMessageLoop& loop = platform::CMessageLoop::Instance();
   RegisterInstanceMessage();
@@ -160,6 +168,9 @@ int RunProgram(const CStartupOptions& options) {
   ui::CPaintManagerUI fontTable;
   CLanguageManager languages(LanguageConfigPath(), &settings, &fontTable);
   const int language = options.language >= 0 ? options.language : languages.DetermineLanguage();
+  fonts.Require(kLayoutFace);
+  fonts.Require(CLanguageManager::FaceFor(language));
+  languages.SetFaceLoader([&fonts](const std::string& face) { fonts.Require(face); });
 
   if (!options.screenshot.empty()) {
     // A picture must not change the user's stored language: only load its texts.

@@ -17,11 +17,9 @@ using platform::kRenderTimerId;
 struct DeviceListTiming {
   int linkDelayMs = 500;            // 1001 after a device is attached
   int linkRetryMs = 5000;           // 1001 again after a failed link check
-  int firstFrameMs = 5;             // 1000 after the device was read
-  int cableFrameMs = 5;             // 1000 on the cable
-  int receiverFrameMs = 50;         // 1000 through the receiver
-  // Nothing shows the preview while the window is hidden: draw it rarely then.
-  int hiddenFrameMs = 500;
+  // 1000 after the device was read; later frames come when the page's
+  // preview asks for them.
+  int firstFrameMs = 5;
   int receiverFirstCheckMs = 2000;  // 1007 after the device was read
   int receiverCheckMs = 3000;       // 1007 period
   int batteryFirstMs = 50;          // 1005 when an item is selected

@@ -164,6 +164,14 @@ void CDeviceOptionUI::RequestTimer(int timerId, int delayMs) {
   });
 }
 
+void CDeviceOptionUI::RequestRender(unsigned delayMs) { RequestTimer(kRenderTimerId, static_cast<int>(delayMs)); }
+
+void CDeviceOptionUI::RequestReadAll(unsigned delayMs) { RequestTimer(kLinkTimerId, static_cast<int>(delayMs)); }
+
+void CDeviceOptionUI::RequestReadSettings(unsigned delayMs) {
+  RequestTimer(kReadSettingsTimerId, static_cast<int>(delayMs));
+}
+
 void CDeviceOptionUI::Arm(int timerId, int delayMs) {
   if (m_pManager) m_pManager->SetTimer(this, static_cast<ui::UINT>(timerId), static_cast<ui::UINT>(delayMs));
 }
@@ -187,11 +195,10 @@ void CDeviceOptionUI::OnTimer(int timerId) {
   if (m_pManager) m_pManager->KillTimer(this, static_cast<ui::UINT>(timerId));
   if (!m_page) return;
   switch (timerId) {
-    case kRenderTimerId: OnRenderTimer(); break;
+    // The page asked for it when its preview changed the frame.
+    case kRenderTimerId: m_page->RenderLightFrame(); break;
     case kLinkTimerId: OnLinkTimer(); break;
     case kReadSettingsTimerId: m_page->ReadDeviceSettings(); break;
-    case kPageTimer1003Id: m_page->OnTimer1003(); break;
-    case kPageTimer1004Id: m_page->OnTimer1004(); break;
     case kBatteryTimerId: OnBatteryTimer(); break;
     case kReceiverCheckTimerId: OnReceiverCheckTimer(); break;
     default: break;
@@ -213,14 +220,6 @@ void CDeviceOptionUI::OnLinkTimer() {
   m_page->ReadDeviceAll();
   Arm(kRenderTimerId, m_timing.firstFrameMs);
   if (receiver) Arm(kReceiverCheckTimerId, m_timing.receiverFirstCheckMs);
-}
-
-void CDeviceOptionUI::OnRenderTimer() {
-  m_page->RenderLightFrame();
-  if (!ChannelOpen()) return;
-  int next = IsReceiverDevice() ? m_timing.receiverFrameMs : m_timing.cableFrameMs;
-  if (!m_pManager || !m_pManager->IsPaintWindowVisible()) next = std::max(next, m_timing.hiddenFrameMs);
-  Arm(kRenderTimerId, next);
 }
 
 void CDeviceOptionUI::OnBatteryTimer() {

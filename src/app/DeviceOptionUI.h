@@ -17,9 +17,10 @@ namespace app {
 class CMpDevicePowerUI;
 
 // The selector item of one device in the device list. Its control timers
-// (1000, 1001, 1002, 1003, 1004, 1005, 1007) drive the device's page; anyone
-// may start them through the paint manager with this item as owner, or with
-// RequestTimer from any thread.
+// (1000, 1001, 1002, 1005, 1007) drive the device's page; anyone may start
+// them through the paint manager with this item as owner, or with
+// RequestTimer from any thread. The render timer runs only when the page
+// asked for a frame (and once after a device read), never on its own.
 class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEntryTimers {
  public:
   static constexpr char kClassName[] = "DeviceOption";
@@ -77,15 +78,15 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
 
   // Starts (or restarts) one of the item's timers; safe from any thread.
   void RequestTimer(int timerId, int delayMs);
-  void RequestEntryTimer(unsigned timerId, unsigned elapseMs) override {
-    RequestTimer(static_cast<int>(timerId), static_cast<int>(elapseMs));
-  }
+  // IDeviceEntryTimers: the page's requests, from any thread.
+  void RequestRender(unsigned delayMs) override;
+  void RequestReadAll(unsigned delayMs) override;
+  void RequestReadSettings(unsigned delayMs) override;
   // Called on the UI thread when a timer expires; public for the tests.
   void OnTimer(int timerId);
 
  private:
   void OnLinkTimer();
-  void OnRenderTimer();
   void OnBatteryTimer();
   void OnReceiverCheckTimer();
   bool IsReceiverDevice() const;

@@ -107,6 +107,7 @@ bool CLanguageManager::StoreLanguageId(int id) {
 }
 
 void CLanguageManager::RebuildFonts(const std::string& face) {
+  if (m_faceLoader) m_faceLoader(face);
   if (!m_fonts) return;
   m_fonts->RemoveAllFonts(true);
   m_fonts->RemoveAllFonts(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class CLanguageManager {
   bool StoreLanguageId(int id);
   // Replaces the font table with the program's sizes in one face.
   void RebuildFonts(const std::string& face);
+  // Called with a face before the table takes it, so a font only one language
+  // needs is registered only when that language is chosen.
+  void SetFaceLoader(std::function<void(const std::string& face)> loader) { m_faceLoader = std::move(loader); }
   // Windows told about a change (settings, about, music lighting); gone ones are skipped.
   void AddListener(platform::HWND hwnd);
 
@@ -55,6 +59,7 @@ class CLanguageManager {
   platform::CSettingsStore* m_store;
   ui::CPaintManagerUI* m_fonts;
   int m_current = -1;
+  std::function<void(const std::string& face)> m_faceLoader;
   std::vector<platform::HWND> m_listeners;
 };
 

@@ -207,8 +207,8 @@ void CMainWnd::OnFirstLayout() {
 void CMainWnd::StartWorkers() {
   if (m_workersStarted) return;
   m_workersStarted = true;
-  m_scanReporter = std::make_unique<CScanReporter>(m_hWnd);
-  m_scanner = std::make_unique<device::CDeviceScanner>(m_deviceList->Entries(), *m_scanReporter, m_options.backend);
+  m_scanReporter = std::make_shared<CScanReporter>(m_hWnd);
+  m_scanner = std::make_unique<device::CDeviceScanner>(m_deviceList->Entries(), m_scanReporter, m_options.backend);
   m_scanner->SetInterval(m_options.discoveryIntervalMs);
   m_scanner->Start();
 
@@ -235,26 +235,23 @@ void CMainWnd::StopWorkers() {
   m_workersStarted = false;
   m_workerStops.clear();
   const int limit = m_options.workerStopMs;
-  // The scanner may be waiting in a Send to this thread: serve it while it ends.
+  // The scanner may be waiting in a Send to this thread: serve it while it ends. Its
+  // stop is bounded; one left behind keeps the reporter alive and no longer touches
+  // the entry list, so the window may go.
   if (m_scanner) {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    device::CDeviceScanner* scanner = m_scanner.get();
-    std::thread stopper([scanner, done] {
-      scanner->Stop();
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    std::thread stopper([scanner = m_scanner.get(), done, stopped, limit] {
+      stopped->store(scanner->Stop(limit));
       done->store(true);
       CMessageLoop::Instance().Wake();
     });
-    const bool stopped = CMessageLoop::Instance().ServiceSendsUntil([done] { return done->load(); }, limit);
-    if (stopped) {
-      stopper.join();
-      m_scanner.reset();
-    } else {
-      // Threads cannot be killed safely here; leave it to end on its own.
-      WriteDiagnostics("device discovery did not stop in time");
-      stopper.detach();
-      (void)m_scanner.release();
-    }
-    m_workerStops.push_back({"device discovery", stopped});
+    // The stopper ends within its limit; serving past it keeps its last Sends answered.
+    CMessageLoop::Instance().ServiceSendsUntil([done] { return done->load(); }, 2 * limit);
+    stopper.join();
+    m_scanner.reset();
+    if (!stopped->load()) WriteDiagnostics("device discovery did not stop in time");
+    m_workerStops.push_back({"device discovery", stopped->load()});
   }
   const bool audio = m_audioWatcher.Stop(limit);
   if (!audio) WriteDiagnostics("audio companion watcher did not stop in time");
@@ -282,8 +279,7 @@ void CMainWnd::SetActive(int state) {
 
 void CMainWnd::SetPagesHidden(int hidden) {
   if (!m_deviceList) return;
-  for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
-    for (pages::CZenthariUSBDevice* page : *list) page->SetPreviewVisible(hidden == 0);
+  for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages()) page->SetPreviewVisible(hidden == 0);
 }
 
 void CMainWnd::CloseChildWindows() {
@@ -474,6 +470,9 @@ ui::LRESULT CMainWnd::MessageHandler(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM
     handled = true;
     return 0;
   }
+  // A minimised window shows no preview frames; restored, the pages draw again.
+  if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_MINIMIZE) SetPagesHidden(1);
+  if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_RESTORE) SetPagesHidden(0);
   handled = false;
   return 0;
 }
@@ -483,6 +482,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
   if (msg == WM_ACTIVATE) {
     m_activated = m_hovered = wParam != 0 ? 1 : 0;
     SetActive(m_hovered);
+    // The desktop minimises and restores without a system command; activation
+    // comes and goes with it.
+    if (wParam != 0) SetPagesHidden(0);
+    else if (IsMinimized()) SetPagesHidden(1);
   } else if (msg == WM_MOUSELEAVE) {
     WriteDiagnostics("mouse left the window");
     if (!m_activated) SetActive(m_hovered = 0);

@@ -176,7 +176,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
-  std::unique_ptr<CScanReporter> m_scanReporter;
+  std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};
   platform::CWorkerThread m_syncWorker{"synchronised lighting"};

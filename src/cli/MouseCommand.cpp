@@ -59,9 +59,8 @@ int Failed(const char* what, int result) {
 // The page's messages, as lines.
 class PrintingHost : public IMouseDeviceHost {
  public:
-  void SendMainMessage(uint32_t message, intptr_t wParam) override {
-    if (message == platform::kInfoBlockMessage && wParam == 0)
-      std::printf("information block invalid: key table not read\n");
+  void ReportInfoBlock(bool valid) override {
+    if (!valid) std::printf("information block invalid: key table not read\n");
   }
 };
 

@@ -1,12 +1,10 @@
 #pragma once
-#include <atomic>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "device/SupportedDevices.h"
 #include "device/hid/HidEndpoint.h"
-#include "platform/core/EventFd.h"
 
 namespace device {
 
@@ -26,13 +24,22 @@ class IDeviceScanListener {
 // for interfaces that match, and frees them again when their interface is
 // gone. The device list is shared with the listener, which reads it only
 // while handling a report or after Stop().
+//
+// The worker is driven by the backend's hot-plug signal (udev monitor, lab
+// plug) when there is one, with a slow pass as a safety net; without one it
+// runs a pass every interval.
 class CDeviceScanner {
  public:
   static constexpr int kDefaultIntervalMs = 100;
+  static constexpr int kDefaultMonitoredIntervalMs = 5000;
 
+  // The listener must outlive the worker: stop it without a limit.
   CDeviceScanner(std::vector<SupportedDeviceEntry>& deviceList, IDeviceScanListener& listener,
                  HidBackend* backend = nullptr);
-  ~CDeviceScanner();
+  // A worker left behind by a Stop with a limit keeps this listener alive.
+  CDeviceScanner(std::vector<SupportedDeviceEntry>& deviceList, std::shared_ptr<IDeviceScanListener> listener,
+                 HidBackend* backend = nullptr);
+  ~CDeviceScanner();  // stops the worker, waiting for it
   CDeviceScanner(const CDeviceScanner&) = delete;
   CDeviceScanner& operator=(const CDeviceScanner&) = delete;
 
@@ -40,26 +47,24 @@ class CDeviceScanner {
   // that every claimed interface is still there. Not while the worker runs.
   void RunPass();
 
-  // The worker runs a pass, then waits for the interval or a hot-plug signal.
-  void SetInterval(int ms) { m_intervalMs = ms; }
+  // Time between passes without a hot-plug signal.
+  void SetInterval(int ms);
+  // With one, each signal brings a pass, and one runs every `ms` for what a signal missed.
+  void SetMonitoredInterval(int ms);
   bool Start();
-  // Returns within the current wait (plus a pass in progress).
-  void Stop();
+  // Signals the worker and waits up to timeoutMs (no limit when negative) for it to
+  // end; it returns within its current wait (plus a pass in progress). True when it
+  // ended. Otherwise it is left behind: from then on it touches neither the device
+  // list nor the listener, only its own state and the backend (which must outlive it),
+  // and this scanner does not start again.
+  bool Stop(int timeoutMs = -1);
   bool Running() const { return m_worker.joinable(); }
 
-  HidEndpoint& Endpoint() { return m_endpoint; }
+  HidEndpoint& Endpoint();
 
  private:
-  void Enumerate();
-  void CheckPresence();
-  void Run();
-
-  std::vector<SupportedDeviceEntry>& m_list;
-  IDeviceScanListener& m_listener;
-  HidEndpoint m_endpoint;
-  bool m_firstPassDone = false;
-  std::atomic<int> m_intervalMs{kDefaultIntervalMs};
-  platform::CEventFd m_stop;
+  struct Shared;
+  std::shared_ptr<Shared> m_shared;
   std::thread m_worker;
 };
 

@@ -74,16 +74,17 @@ CZenthariMouseDevice::CZenthariMouseDevice(device::HidBackend* backend) : CZenth
   m_mouseProfile = profile.get();
   SetProfileData(std::move(profile));
   m_core = std::make_unique<CMouseDeviceCore>(m_channel, *m_mouseProfile, *this);
-  m_listener = std::make_unique<CMouseNotificationListener>(
-      [this](uint16_t code, bool fromCable) { m_core->HandleNotification(code, fromCable); }, backend);
   m_relay = std::make_unique<CUiRelay>(*this);
+  NotificationListener().SetDecoding(NotificationDecoding::CodeBytes);
+  auto steps = std::make_unique<lighting::CMouseLightSteps>();
+  m_steps = steps.get();
+  Preview().SetStepTable(std::move(steps));
 }
 
 CZenthariMouseDevice::~CZenthariMouseDevice() {
   // The threads call back into this page: they end before its parts go.
-  m_listener.reset();
-  StopLightPreview();
   CloseNotificationListener();
+  StopLightPreview();
 }
 
 void CZenthariMouseDevice::RegisterControlClass() {
@@ -278,37 +279,26 @@ void CZenthariMouseDevice::SelectKey(int index) {
     if (m_keyControls[i]) m_keyControls[i]->SetSelectedMark(static_cast<int>(i) == index);
 }
 
-bool CZenthariMouseDevice::OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry) {
-  const bool receiver = entry.kind == static_cast<uint16_t>(device::DeviceKind::MouseReceiver);
-  return receiver ? m_listener->OpenReceiver(entry.path) : m_listener->OpenCable(entry.path);
-}
-
-void CZenthariMouseDevice::CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry) {
-  if (entry.kind == static_cast<uint16_t>(device::DeviceKind::MouseReceiver))
-    m_listener->CloseReceiver();
-  else
-    m_listener->CloseCable();
-}
-
-bool CZenthariMouseDevice::NotificationListenerOpen() const {
-  return m_listener->CableOpen() || m_listener->ReceiverOpen();
-}
-
-void CZenthariMouseDevice::StopPageThreads() {
-  m_listener->CloseCable();
-  m_listener->CloseReceiver();
-  CZenthariUSBDevice::StopPageThreads();
-}
+void CZenthariMouseDevice::OnNotification(uint16_t code, bool fromCable) { m_core->HandleNotification(code, fromCable); }
 
 // --- IMouseDeviceHost -----------------------------------------------------------
 
-void CZenthariMouseDevice::SendMainMessage(uint32_t message, intptr_t wParam) {
-  if (m_mainWindow) platform::CMessageLoop::Instance().Send(m_mainWindow, message, static_cast<platform::WPARAM>(wParam), 0);
+void CZenthariMouseDevice::ReportInfoBlock(bool valid) {
+  if (m_mainWindow) platform::CMessageLoop::Instance().Send(m_mainWindow, platform::kInfoBlockMessage, valid ? 1 : 0, 0);
 }
 
-void CZenthariMouseDevice::RequestEntryTimer(int timerId, int delayMs) {
+void CZenthariMouseDevice::ReportBattery(const uint8_t* status) {
+  if (IPowerDisplay* display = PowerDisplay()) display->ShowPowerReport(status, 6);
+  if (m_mainWindow) platform::CMessageLoop::Instance().Send(m_mainWindow, platform::kBatteryReadMessage, 0, 0);
+}
+
+void CZenthariMouseDevice::RequestReadAll(int delayMs) {
+  if (IDeviceEntryTimers* entry = EntryControl()) entry->RequestReadAll(static_cast<unsigned>(std::max(delayMs, 0)));
+}
+
+void CZenthariMouseDevice::RequestReadSettings(int delayMs) {
   if (IDeviceEntryTimers* entry = EntryControl())
-    entry->RequestEntryTimer(static_cast<unsigned>(timerId), static_cast<unsigned>(std::max(delayMs, 0)));
+    entry->RequestReadSettings(static_cast<unsigned>(std::max(delayMs, 0)));
 }
 
 void CZenthariMouseDevice::KeyListChanged() { RebuildKeyInfoList(); }
@@ -324,15 +314,11 @@ void CZenthariMouseDevice::SetDpiRanges(int sliderMax, int editMax) {
   }
 }
 
-void CZenthariMouseDevice::ShowBattery(const uint8_t* status) {
-  if (IPowerDisplay* display = PowerDisplay()) display->ShowPowerReport(status, 6);
-}
-
 void CZenthariMouseDevice::RestartReactivePreview() {
   {
     std::lock_guard<std::recursive_mutex> g(LightLock());
-    if (Engine().Settings().selectItem != static_cast<uint8_t>(light::MouseEffect::Reactive)) return;
-    m_steps.StartReactive(Engine());
+    if (Engine().Settings().selectItem != static_cast<uint8_t>(lighting::MouseEffect::Reactive)) return;
+    m_steps->StartReactive(Engine());
   }
   WakeLightPreview();
 }
@@ -520,64 +506,12 @@ void CZenthariMouseDevice::RebuildKeyInfoList() {
 
 // --- light preview ----------------------------------------------------------------
 
-int CZenthariMouseDevice::PreviewIntervalMs(int mode, int speed) {
-  if (!light::IsMouseTableEffect(mode)) {
-    std::lock_guard<std::recursive_mutex> g(LightLock());
-    std::lock_guard<std::recursive_mutex> c(CustomFrameLock());
-    return Engine().CustomWaitMs();
-  }
-  if (mode == static_cast<int>(light::MouseEffect::RunningLight)) return m_runningPauseMs;
-  return light::MouseEffectIntervalMs(mode, speed);
-}
-
-void CZenthariMouseDevice::StepForMode(int mode, int elapsedMs) {
-  using light::MouseEffect;
-  switch (static_cast<MouseEffect>(mode)) {
-    case MouseEffect::Steady: LightStepSteady(); break;
-    case MouseEffect::Breathing: LightStepBreathing(); break;
-    case MouseEffect::Wave: LightStepWave(); break;
-    case MouseEffect::ColourWheel: LightStepColourWheel(); break;
-    case MouseEffect::RunningLight: LightStepRunning(); break;
-    case MouseEffect::SevenColourBreathing: LightStepSevenColourBreathing(); break;
-    case MouseEffect::Blinking: LightStepBlinking(elapsedMs); break;
-    case MouseEffect::Reactive: LightStepReactive(); break;
-    case MouseEffect::FourColourBlinking: LightStepFourColourBlinking(elapsedMs); break;
-    case MouseEffect::Dark: LightStepDark(); break;
-    default: {
-      std::lock_guard<std::recursive_mutex> g(LightLock());
-      std::lock_guard<std::recursive_mutex> c(CustomFrameLock());
-      Engine().StepCustomFrames(elapsedMs);
-      break;
-    }
-  }
-}
-
-void CZenthariMouseDevice::LightStepWave() {
-  std::lock_guard<std::recursive_mutex> g(LightLock());
-  m_steps.StepWave(Engine());
-}
-
-void CZenthariMouseDevice::LightStepChase() {
-  std::lock_guard<std::recursive_mutex> g(LightLock());
-  m_steps.StepChase(Engine());
-}
-
-void CZenthariMouseDevice::LightStepRunning() {
-  std::lock_guard<std::recursive_mutex> g(LightLock());
-  m_runningPauseMs = m_steps.StepRunningLight(Engine());
-}
-
-void CZenthariMouseDevice::LightStepReactive() {
-  std::lock_guard<std::recursive_mutex> g(LightLock());
-  m_steps.StepReactive(Engine());
-}
-
 void CZenthariMouseDevice::RenderLightFrame() {
   CZenthariUSBDevice::RenderLightFrame();
   // The logo shows the colour of the page's extra LED, when it has one.
   if (!m_logoControl || m_extraLedIndex < 0) return;
   auto* logo = As<ui::CDeviceKeyButtonUI>(m_logoControl, "DeviceKeyButton");
-  const uint32_t shown = light::ScaledColour(GetLedValue(m_extraLedIndex));
+  const uint32_t shown = lighting::ScaledColour(GetLedValue(m_extraLedIndex));
   if (logo) logo->SetLight(shown, 255, shown != 0);
 }
 

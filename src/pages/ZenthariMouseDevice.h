@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "pages/MouseLightSteps.h"
+#include "lighting/MouseLightSteps.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/IMouseDeviceHost.h"
 #include "pages/core/MouseDeviceCore.h"
-#include "pages/core/MouseNotificationListener.h"
 
 class CMouseProfiledata;
 
@@ -25,8 +24,9 @@ namespace pages {
 // in CMouseDeviceCore, which the command line shares; this class shows it:
 // the drawn mouse with its key and LED buttons, the key info list, the
 // settings tabs and stage rows the performance panel edits, and the light
-// preview with the mouse's own effect table. UI thread, except the two
-// notification listeners and the preview thread.
+// preview with the mouse's own effect table (lighting::CMouseLightSteps).
+// The notification listeners read the mouse's 16-bit codes on both links.
+// UI thread, except the two notification listeners and the preview thread.
 class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost {
  public:
   static constexpr char kClassName[] = "ZenthariMouseDevice";
@@ -71,11 +71,6 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   void SelectKey(int index) override;
   int SendProfileToDevice() override;
   void ReloadTexts() override;
-  bool OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry) override;
-  void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry) override;
-  void StopPageThreads() override;
-  // Either link's listener.
-  bool NotificationListenerOpen() const override;
   // The base's LED buttons, and the logo with the extra LED's colour.
   void RenderLightFrame() override;
 
@@ -85,10 +80,6 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   virtual void BuildPage();
   // The page's light settings as the four words the device list passes on.
   virtual std::array<uint32_t, 4> LightSettingsWords() const;
-  virtual void LightStepWave();
-  virtual void LightStepChase();
-  virtual void LightStepRunning();
-  virtual void LightStepReactive();
 
   // --- what the performance panel uses ---
   MouseSensor Sensor() const { return m_core->Sensor(); }
@@ -117,19 +108,20 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   int LastReadResult() const { return m_lastReadResult; }
 
   // --- IMouseDeviceHost ---
-  void SendMainMessage(uint32_t message, intptr_t wParam) override;
-  void RequestEntryTimer(int timerId, int delayMs) override;
+  void ReportInfoBlock(bool valid) override;
+  void ReportBattery(const uint8_t* status) override;
+  void RequestReadAll(int delayMs) override;
+  void RequestReadSettings(int delayMs) override;
   void KeyListChanged() override;
   void SetDpiRanges(int sliderMax, int editMax) override;
-  void ShowBattery(const uint8_t* status) override;
   void RestartReactivePreview() override;
   void StartLightPreview() override { CZenthariUSBDevice::StartLightPreview(); }
   // The page's refresh is the host's too.
   using IMouseDeviceHost::RefreshPage;
 
  protected:
-  void StepForMode(int mode, int elapsedMs) override;
-  int PreviewIntervalMs(int mode, int speed) override;
+  // The mouse's codes go to its core.
+  void OnNotification(uint16_t code, bool fromCable) override;
 
  private:
   class CUiRelay;
@@ -141,8 +133,7 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
 
   CMouseProfiledata* m_mouseProfile = nullptr;  // owned by the base as its profile data
   std::unique_ptr<CMouseDeviceCore> m_core;
-  std::unique_ptr<CMouseNotificationListener> m_listener;
-  light::CMouseLightSteps m_steps;
+  lighting::CMouseLightSteps* m_steps = nullptr;  // the preview's step table
   std::string m_defaultDataFolder;
   ui::CControlUI* m_logoControl = nullptr;
   std::vector<ui::CControlUI*> m_ledPreviewControls;
@@ -152,7 +143,6 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   ui::CControlUI* m_shootEditor = nullptr;
   ui::CLabelUI* m_tipLabel = nullptr;
   int m_lastReadResult = 0;
-  int m_runningPauseMs = 300;  // written and read on the preview thread only
   std::unique_ptr<CUiRelay> m_relay;
 };
 

@@ -1,14 +1,11 @@
 #include "pages/ZenthariUSBDevice.h"
 
-#include "pages/DeviceProfileUI.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "config/DataFolders.h"
 #include "device/DeviceCommands.h"
-#include "pages/DeviceProfileUI.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "ui/ControlFactory.h"
 #include "ui/PaintManagerUI.h"
@@ -19,22 +16,22 @@ namespace pages {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int ElapsedMs(Clock::time_point from, Clock::time_point to) {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-  return ms < 0 ? 0 : ms > 1'000'000 ? 1'000'000 : static_cast<int>(ms);
-}
-
 ui::CControlUI* MakeBasePage() { return new CZenthariUSBDevice(); }
 
 }  // namespace
 
 CZenthariUSBDevice::CZenthariUSBDevice(device::HidBackend* backend)
-    : m_channel(backend), m_notifyChannel(backend), m_profileData(std::make_unique<CBasicProfiledata>()) {}
+    : m_channel(backend),
+      m_profileData(std::make_unique<CBasicProfiledata>()),
+      m_listener([this](uint16_t code, bool fromCable) { OnNotification(code, fromCable); },
+                 NotificationDecoding::FirstUsage, backend) {
+  m_preview.SetPacing(m_pacing.preview);
+  m_preview.SetRunCondition([this] { return m_channel.IsOpen() && m_channel.LightPause() == 0; });
+  m_preview.SetFrameReady([this] { OnPreviewFrame(); });
+}
 
 CZenthariUSBDevice::~CZenthariUSBDevice() {
-  // Threads first: both read members of this page.
+  // Threads first: both call into this page.
   StopLightPreview();
   CloseNotificationListener();
   if (m_notifierManager) m_notifierManager->RemoveNotifier(this);
@@ -80,10 +77,7 @@ void CZenthariUSBDevice::SetDeviceEntry(const device::SupportedDeviceEntry& entr
 void CZenthariUSBDevice::SetLedCount(int count) {
   count = std::max(count, 0);
   if (count == m_ledCount) return;
-  {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
-    m_engine.SetLedCount(static_cast<size_t>(count));
-  }
+  m_preview.SetLedCount(static_cast<size_t>(count));
   m_ledControls.resize(static_cast<size_t>(count), nullptr);
   m_ledCount = count;
 }
@@ -112,14 +106,21 @@ void CZenthariUSBDevice::SetHostLightControl(bool on) {
     device::TakeLightControl(m_channel);
 }
 
-// --- Notification listener ---
+// --- Notification listeners ---
+
+bool CZenthariUSBDevice::OpenNotificationListener(const std::string& path) { return m_listener.OpenCable(path); }
+
+void CZenthariUSBDevice::CloseNotificationListener() { m_listener.CloseAll(); }
 
 bool CZenthariUSBDevice::OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry) {
-  return OpenNotificationListener(entry.path);
+  return device::IsReceiverKind(entry.kind) ? m_listener.OpenReceiver(entry.path) : m_listener.OpenCable(entry.path);
 }
 
-void CZenthariUSBDevice::CloseNotificationListenerFor(const device::SupportedDeviceEntry&) {
-  CloseNotificationListener();
+void CZenthariUSBDevice::CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry) {
+  if (device::IsReceiverKind(entry.kind))
+    m_listener.CloseReceiver();
+  else
+    m_listener.CloseCable();
 }
 
 void CZenthariUSBDevice::StopPageThreads() {
@@ -127,309 +128,55 @@ void CZenthariUSBDevice::StopPageThreads() {
   StopLightPreview();
 }
 
-bool CZenthariUSBDevice::OpenNotificationListener(const std::string& path) {
-  if (m_notifyChannel.IsOpen() && m_listener.running) return true;
-  // A listener that ended by itself (device gone) is collected first.
-  StopListenerThread();
-  m_notifyChannel.SetOpen(false);
-  size_t length = 0;
-  {
-    std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
-    device::HidEndpoint& ep = m_notifyChannel.CableEndpoint();
-    if (!ep.OpenPath(path, true, true, true, false)) return false;
-    length = ep.Caps().inputReportByteLength > 0 ? ep.Caps().inputReportByteLength : 64;
-    m_notifyChannel.SetOpen(true);
-  }
-  m_listener.stop = false;
-  m_listener.running = true;
-  m_listener.thread = std::thread([this, length] { ListenerLoop(length); });
-  return true;
-}
-
-void CZenthariUSBDevice::CloseNotificationListener() {
-  if (!m_notifyChannel.IsOpen() && !m_listener.thread.joinable()) return;
-  StopListenerThread();
-  std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
-  m_notifyChannel.SetOpen(false);
-  m_notifyChannel.CableEndpoint().Close();
-}
-
-void CZenthariUSBDevice::StopListenerThread() {
-  m_listener.stop = true;
-  {
-    // The listener blocks in a read without a time-out; closing the endpoint
-    // is what releases it.
-    std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
-    m_notifyChannel.CableEndpoint().Close();
-  }
-  if (m_listener.thread.joinable()) m_listener.thread.join();
-  m_listener.running = false;
-}
-
-void CZenthariUSBDevice::ListenerLoop(size_t length) {
-  device::HidEndpoint& ep = m_notifyChannel.CableEndpoint();
-  std::vector<uint8_t> report(length);
-  platform::WriteDiagnostics("page notification listener started");
-  while (!m_listener.stop) {
-    size_t got = 0;
-    // A failed read: the endpoint was closed or the device went away. The
-    // read itself runs unlocked, since closing is what releases it.
-    if (!ep.ReadReport(report.data(), report.size(), &got, -1)) break;
-    uint16_t usage = 0;
-    {
-      // Unpacking uses the endpoint's parsed descriptor, which a close frees.
-      std::lock_guard<std::recursive_mutex> g(m_notifyChannel.IoLock());
-      if (m_listener.stop) break;
-      if (got == 0 || !ep.UnpackInputReport(report.data(), got)) continue;
-      const auto& elements = ep.Elements(device::HidReportType::Input);
-      if (elements.empty()) continue;
-      const device::HidDataElement& first = elements.front();
-      if (first.isButtonData)
-        usage = first.usageList.empty() ? 0 : first.usageList.front();
-      else
-        usage = static_cast<uint16_t>(first.rawValue);
-    }
-    OnNotificationUsage(usage);
-  }
-  m_listener.running = false;
-  platform::WriteDiagnostics("page notification listener ended");
-}
-
-void CZenthariUSBDevice::OnNotificationUsage(uint16_t usage) {
-  if (usage != kUsageReadAgain) return;
+void CZenthariUSBDevice::OnNotification(uint16_t code, bool) {
+  if (code != kUsageReadAgain) return;
   platform::WriteDiagnostics("device asks to be read again");
-  if (IDeviceEntryTimers* entry = m_entryTimers.load())
-    entry->RequestEntryTimer(kTimerReadSettings, kReadAgainDelayMs);
+  if (IDeviceEntryTimers* entry = m_entryTimers.load()) entry->RequestReadSettings(kReadAgainDelayMs);
 }
 
 // --- Light preview ---
 
-void CZenthariUSBDevice::StartLightPreview() {
-  if (m_preview.running) return;
-  if (m_preview.thread.joinable()) m_preview.thread.join();
-  m_preview.stop = false;
-  m_preview.running = true;
-  m_preview.thread = std::thread([this] { PreviewLoop(); });
+void CZenthariUSBDevice::SetPacing(const PagePacing& pacing) {
+  m_pacing = pacing;
+  m_preview.SetPacing(pacing.preview);
 }
 
-void CZenthariUSBDevice::StopLightPreview() {
-  m_preview.stop = true;
-  WakeLightPreview();
-  if (m_preview.thread.joinable()) m_preview.thread.join();
-  m_preview.running = false;
-}
+void CZenthariUSBDevice::StartLightPreview() { m_preview.Start(); }
 
-void CZenthariUSBDevice::SetPreviewVisible(bool visible) {
-  m_previewVisible = visible;
-  WakeLightPreview();
-}
+void CZenthariUSBDevice::StopLightPreview() { m_preview.Stop(); }
 
-void CZenthariUSBDevice::WakeLightPreview() {
-  {
-    std::lock_guard<std::mutex> g(m_previewWakeLock);
-    m_previewWakePending = true;
-  }
-  m_previewWake.notify_all();
-}
+void CZenthariUSBDevice::SetPreviewVisible(bool visible) { m_preview.SetVisible(visible); }
 
-bool CZenthariUSBDevice::PreviewMayRun() const {
-  return m_previewVisible && m_channel.IsOpen() && m_channel.LightPause() == 0;
-}
+void CZenthariUSBDevice::WakeLightPreview() { m_preview.Wake(); }
 
-void CZenthariUSBDevice::PreviewLoop() {
-  platform::WriteDiagnostics("page light preview started");
-  Clock::time_point lastStep{}, lastPass{}, nextStep{}, nextPass{};
-  bool resume = true;
-  while (!m_preview.stop) {
-    if (!PreviewMayRun()) {
-      // Nothing to show: sleep until woken. A hidden window wakes us when it
-      // shows again; a closed channel or a paused preview is looked at again
-      // after the re-check time, since the connector opens channels on its own.
-      std::unique_lock<std::mutex> lk(m_previewWakeLock);
-      auto woken = [this] { return m_previewWakePending || m_preview.stop.load(); };
-      if (!m_previewVisible)
-        m_previewWake.wait(lk, woken);
-      else
-        m_previewWake.wait_for(lk, std::chrono::milliseconds(m_pacing.idleRecheckMs), woken);
-      m_previewWakePending = false;
-      resume = true;
-      continue;
-    }
-    Clock::time_point now = Clock::now();
-    if (resume) {
-      lastStep = lastPass = nextStep = nextPass = now;
-      resume = false;
-    }
-    int mode = 0;
-    int speed = 0;
-    bool perLed = false;
-    {
-      std::lock_guard<std::recursive_mutex> g(m_lightLock);
-      mode = m_engine.Settings().selectItem;
-      speed = m_engine.Settings().speed;
-      perLed = m_engine.AnyPerLedActive();
-    }
-    if (now >= nextStep) {
-      StepForMode(mode, ElapsedMs(lastStep, now));
-      lastStep = now;
-      int waitMs = PreviewIntervalMs(mode, speed);
-      // Nothing moves until the settings change, which wakes us.
-      if (waitMs < 0) waitMs = m_pacing.idleRecheckMs;
-      nextStep = now + std::chrono::milliseconds(std::max(waitMs, 1));
-    }
-    if (perLed && now >= nextPass) {
-      StepPerLedEffects(ElapsedMs(lastPass, now));
-      lastPass = now;
-      nextPass = now + std::chrono::milliseconds(std::max(m_pacing.perLedPassMs, 1));
-    }
-    const Clock::time_point due = perLed ? std::min(nextStep, nextPass) : nextStep;
-    std::unique_lock<std::mutex> lk(m_previewWakeLock);
-    if (m_previewWake.wait_until(lk, due, [this] { return m_previewWakePending || m_preview.stop.load(); })) {
-      // New settings or a state change: look again now.
-      m_previewWakePending = false;
-      nextStep = Clock::now();
-    }
-  }
-  platform::WriteDiagnostics("page light preview ended");
-}
-
-void CZenthariUSBDevice::StepForMode(int mode, int elapsedMs) {
-  switch (mode) {
-    case 0:
-    case 6:
-    case 7:
-      KindLightStep(mode);
-      break;
-    case 1:
-      LightStepColourWheel();
-      break;
-    case 2:
-      LightStepBreathing();
-      break;
-    case 3:
-      LightStepSteady();
-      break;
-    case 4:
-      LightStepBlinking(elapsedMs);
-      break;
-    case 8:
-      LightStepDark();
-      break;
-    default: {
-      std::lock_guard<std::recursive_mutex> g(m_lightLock);
-      std::lock_guard<std::recursive_mutex> c(m_customLock);
-      m_engine.StepCustomFrames(elapsedMs);
-      break;
-    }
-  }
-}
-
-int CZenthariUSBDevice::PreviewIntervalMs(int mode, int speed) {
-  const auto pm = static_cast<light::PreviewMode>(mode);
-  if (pm == light::PreviewMode::Steady || pm == light::PreviewMode::Dark) return -1;
-  if (mode == 5 || mode > 8 || mode < 0) {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
-    std::lock_guard<std::recursive_mutex> c(m_customLock);
-    return m_engine.CustomWaitMs();
-  }
-  return light::StepIntervalTicks(speed);
-}
-
-void CZenthariUSBDevice::StepPerLedEffects(int elapsedMs) {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepPerLed(elapsedMs);
-}
-
-void CZenthariUSBDevice::LightStepBreathing() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepBreathing();
-}
-
-void CZenthariUSBDevice::LightStepSevenColourBreathing() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepSevenColourBreathing();
-}
-
-void CZenthariUSBDevice::LightStepSteady() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepSteady();
-}
-
-void CZenthariUSBDevice::LightStepColourWheel() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepColourWheel();
-}
-
-void CZenthariUSBDevice::LightStepBlinking(int elapsedMs) {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepBlinking(elapsedMs);
-}
-
-void CZenthariUSBDevice::LightStepFourColourBlinking(int elapsedMs) {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepFourColourBlinking(elapsedMs);
-}
-
-void CZenthariUSBDevice::LightStepDark() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.StepDark();
+void CZenthariUSBDevice::OnPreviewFrame() {
+  IDeviceEntryTimers* entry = m_entryTimers.load();
+  if (!entry) return;
+  const int minMs = m_channel.IsReceiver() ? m_pacing.receiverFrameMs : m_pacing.cableFrameMs;
+  const int delay = m_framePacer.FrameReady(minMs);
+  if (delay >= 0) entry->RequestRender(static_cast<unsigned>(delay));
 }
 
 void CZenthariUSBDevice::RenderLightFrame() {
-  std::vector<uint32_t> frame;
-  {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
-    // The entry's render timer runs every few ms; an unchanged frame costs nothing.
-    if (m_engine.FrameGeneration() == m_renderedGeneration) return;
-    m_renderedGeneration = m_engine.FrameGeneration();
-    frame = m_engine.Frame();
-  }
-  const size_t n = std::min(frame.size(), m_ledControls.size());
+  // Served first: a frame reported while this one is drawn asks again.
+  m_framePacer.Drawn();
+  const lighting::CLightPreview::ShownFrame shown = m_preview.TakeFrameToShow();
+  // An unchanged frame costs nothing.
+  if (shown.generation == m_renderedGeneration) return;
+  m_renderedGeneration = shown.generation;
+  const size_t n = std::min(shown.leds.size(), m_ledControls.size());
   for (size_t i = 0; i < n; ++i) {
     if (!m_ledControls[i]) continue;
-    const uint32_t shown = light::ScaledColour(frame[i]);
-    m_ledControls[i]->SetLight(shown, 255, shown != 0);
+    const uint32_t colour = lighting::ScaledColour(shown.leds[i]);
+    m_ledControls[i]->SetLight(colour, 255, colour != 0);
   }
 }
 
-void CZenthariUSBDevice::SetLedValue(int index, uint32_t value) {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.SetLedValue(index, value);
-}
+void CZenthariUSBDevice::SetLedValue(int index, uint32_t value) { m_preview.SetLedValue(index, value); }
 
-uint32_t CZenthariUSBDevice::GetLedValue(int index) const {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  return m_engine.GetLedValue(index);
-}
+uint32_t CZenthariUSBDevice::GetLedValue(int index) const { return m_preview.GetLedValue(index); }
 
-std::vector<uint32_t> CZenthariUSBDevice::LedFrame() const {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  return m_engine.Frame();
-}
-
-LightInfo CZenthariUSBDevice::LightSettings() const {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  return m_engine.Settings();
-}
-
-std::vector<LightModeEntry> CZenthariUSBDevice::PerLedRecords() const {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  return m_engine.PerLedRecords();
-}
-
-std::vector<LedEffectStep> CZenthariUSBDevice::CustomFrames() const {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  std::lock_guard<std::recursive_mutex> c(m_customLock);
-  return m_engine.CustomFrames();
-}
-
-void CZenthariUSBDevice::SetLightSettings(const LightInfo& info) {
-  {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
-    m_engine.Settings() = info;
-  }
-  WakeLightPreview();
-}
+void CZenthariUSBDevice::SetLightSettings(const LightInfo& info) { m_preview.SetSettings(info); }
 
 // --- Controls and profile ---
 
@@ -475,50 +222,30 @@ int CZenthariUSBDevice::ApplyProfileToPage() {
   const LightInfo info = m_profileData->GetLightInfo();
   std::vector<LightModeEntry> perLed = m_profileData->GetLightList();
   {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
+    std::lock_guard<std::recursive_mutex> g(LightLock());
+    lighting::CLightEngine& engine = Engine();
     if (info.selectItem != m_appliedEffect) {
-      m_engine.KeyFlashClear();
-      m_engine.KeyFlashSetSlot(0, true);
+      engine.KeyFlashClear();
+      engine.KeyFlashSetSlot(0, true);
       m_appliedEffect = info.selectItem;
     }
-    m_engine.Settings() = info;
-    m_engine.SetPerLedRecords(std::move(perLed));
-    m_engine.RestartPerLed();
-    m_engine.StepPerLed(0);
+    engine.Settings() = info;
+    engine.SetPerLedRecords(std::move(perLed));
+    engine.RestartPerLed();
+    engine.StepPerLed(0);
   }
+  // The profile data keeps the light index for the custom effect's lookup.
   if (!m_profileData->GetLightIndexPath().empty())
-    m_documents[0] = m_profileData->LoadLightIndex(m_profileData->GetLightIndexPath());
+    m_profileData->LoadLightIndex(m_profileData->GetLightIndexPath());
   // The custom effect is looked up in the light index, so only now.
   std::vector<LedEffectStep> custom = m_profileData->GetCustomEffect();
   {
-    std::lock_guard<std::recursive_mutex> g(m_lightLock);
-    std::lock_guard<std::recursive_mutex> c(m_customLock);
-    m_engine.SetCustomFrames(std::move(custom));
+    std::lock_guard<std::recursive_mutex> g(LightLock());
+    std::lock_guard<std::recursive_mutex> c(CustomFrameLock());
+    Engine().SetCustomFrames(std::move(custom));
   }
   WakeLightPreview();
   return 1;
-}
-
-void CZenthariUSBDevice::SetKeyCodeMap(const std::map<int, int>& map) { m_keyCodeMaps[2] = map; }
-
-void CZenthariUSBDevice::KeyFlashStep() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.KeyFlashStep();
-}
-
-void CZenthariUSBDevice::KeyFlashMarks() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.KeyFlashMarks();
-}
-
-void CZenthariUSBDevice::KeyFlashRotate(bool forward) {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.KeyFlashRotate(forward);
-}
-
-void CZenthariUSBDevice::KeyFlashClear() {
-  std::lock_guard<std::recursive_mutex> g(m_lightLock);
-  m_engine.KeyFlashClear();
 }
 
 void CZenthariUSBDevice::SetFunctionTab(int type) {
@@ -534,43 +261,6 @@ void CZenthariUSBDevice::SetFunctionTab(int type) {
         FindSubControl(name) ? FindSubControl(name)->GetInterface("TabLayout") : nullptr);
     if (tabs) tabs->SelectItem(type);
   }
-}
-
-void CZenthariUSBDevice::SetAudioLight(const AudioLightInfo& info) {
-  m_audioLight = info;
-  ShowAudioLightInEditor(info);
-}
-
-AudioLightInfo CZenthariUSBDevice::GetAudioLight(bool readColour) {
-  AudioLightInfo info = m_audioLight;
-  if (ReadAudioLightFromEditor(readColour, info)) m_audioLight = info;
-  return m_audioLight;
-}
-
-// --- Profiles ---
-
-CDeviceProfileUI* CZenthariUSBDevice::ProfileControl() {
-  ui::CControlUI* c = FindSubControl("DeviceProfileItem");
-  return c ? static_cast<CDeviceProfileUI*>(c->GetInterface(CDeviceProfileUI::kClassName)) : nullptr;
-}
-
-void CZenthariUSBDevice::BindProfileList() {
-  CDeviceProfileUI* profiles = ProfileControl();
-  if (!profiles || m_kindName.empty()) return;
-  profiles->SetDeviceKind(m_deviceKind);
-  profiles->SetProfileFolders(DataFolder(), DefaultProfilePath());
-  profiles->LoadProfileList();
-  const std::string uuid = profiles->GetCurrentUuid();
-  if (!uuid.empty()) m_profileStem = uuid;
-}
-
-int CZenthariUSBDevice::SwitchToProfile(const std::string& uuid) {
-  if (uuid.empty()) return 0;
-  m_profileStem = uuid;
-  LoadProfileFile();
-  RepairMacroAssignments();
-  RefreshPage();
-  return SendProfileToDevice();
 }
 
 }  // namespace pages

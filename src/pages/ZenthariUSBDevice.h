@@ -1,23 +1,20 @@
 #pragma once
-#include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <json/json.h>
 
 #include "config/BasicProfiledata.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/SupportedDevices.h"
-#include "pages/LightEngine.h"
+#include "lighting/FramePacer.h"
+#include "lighting/LightPreview.h"
+#include "pages/ProfileBarBinding.h"
+#include "pages/core/NotificationListener.h"
 #include "platform/core/MessageNumbers.h"
 #include "ui/HorizontalLayoutUI.h"
 #include "ui/UIDefs.h"
@@ -32,19 +29,21 @@ class CDeviceProfileUI;
 class IPowerDisplay;
 
 // What a page asks of its device-list entry control: the entry owns the
-// page's timers (1000 render, 1001 read all, 1002 read settings, 1003/1004,
-// 1005 battery, 1007 link check) and calls the page back when they fire.
-// The device list implements it. Pages call it from their worker threads too
-// (the notification listener asks for 1002), so an implementation must hand
-// the request to the UI thread and must not block on it.
+// page's timers (render, read all, read settings, battery, link check) and
+// calls the page back when they fire. The device list implements it. Pages
+// call it from their worker threads too (the listener asks for a settings
+// read, the preview for frames), so an implementation must hand the request
+// to the UI thread and must not block on it.
 class IDeviceEntryTimers {
  public:
   virtual ~IDeviceEntryTimers() = default;
-  virtual void RequestEntryTimer(unsigned timerId, unsigned elapseMs) = 0;
+  // Draw the page's light preview frame (RenderLightFrame) after delayMs.
+  virtual void RequestRender(unsigned delayMs) = 0;
+  // Read the whole device again (ReadDeviceAll) after delayMs.
+  virtual void RequestReadAll(unsigned delayMs) = 0;
+  // Read the device's settings again (ReadDeviceSettings) after delayMs.
+  virtual void RequestReadSettings(unsigned delayMs) = 0;
 };
-
-// The entry's settings read (timer numbers in platform/core/MessageNumbers.h).
-inline constexpr unsigned kTimerReadSettings = platform::kReadSettingsTimerId;
 
 // The usage a device sends on its notification interface when its settings
 // changed on the device and the page should read them again.
@@ -52,36 +51,36 @@ inline constexpr uint16_t kUsageReadAgain = 0x0401;
 // Delay before the entry re-reads after such a notification.
 inline constexpr unsigned kReadAgainDelayMs = 500;
 
-// Preview and thread pacing. The defaults are what the user sees; tests
+// Preview and frame pacing. The defaults are what the user sees; tests
 // shorten them.
 struct PagePacing {
-  // While the channel is closed or the light pause word is set the preview
-  // waits for a wake-up, re-checking after this long.
-  int idleRecheckMs = 1000;
-  // How often the per-LED effects advance while any is active.
-  int perLedPassMs = 16;
-  // Time allowed for a page thread to end once told to stop.
-  int threadStopMs = 1000;
+  lighting::PreviewPacing preview;
+  // Shortest time from one drawn frame to the next: 60 frames a second on
+  // the cable, the receiver's 20.
+  int cableFrameMs = 16;
+  int receiverFrameMs = 50;
 };
 
 // The base of every device page: a container control built from the page's
 // layout file (its root element names the page class), holding the device's
-// state, its two command channels (commands; notification listeners only)
-// and its profile data, and the light preview with its generators. The main
-// window and the device list drive any page through the virtual operations.
+// state, its command channel and its profile data. The light preview, the
+// notification listeners and the profile bar binding are units of their
+// own that the page wires up; the main window and the device list drive any
+// page through the virtual operations.
 //
-// Threads: the UI thread calls everything; the notification listener thread
-// reads the notification interface and asks the entry for timer 1002; the
-// light preview thread animates the LED frame under the light lock. Neither
-// thread polls: the listener blocks in its read (closing the endpoint releases
-// it), the preview sleeps until its next step is due and, while the window is
-// hidden or the channel closed, waits on its wake-up.
+// Threads: the UI thread calls everything; the notification listeners read
+// the notification interfaces and hand each code to OnNotification; the
+// light preview thread animates the LED frame and reports changed frames,
+// which the page turns into one paced draw request at a time on its entry.
+// No thread polls: a listener blocks in its read (closing the endpoint
+// releases it), the preview sleeps until its next step is due and, while the
+// window is hidden, the channel closed or the effect steady, until woken.
 class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI {
  public:
   // backend nullptr = the default HID backend (hidraw); the lab for tests and --simulate.
   explicit CZenthariUSBDevice(device::HidBackend* backend = nullptr);
-  // Stops both threads. A page kind that overrides what they call (light
-  // steps, OnNotificationUsage) stops them in its own destructor first.
+  // Stops the listeners and the preview. A page kind whose notification
+  // handling uses its own members closes the listeners in its destructor first.
   ~CZenthariUSBDevice() override;
 
   // Adds "ZenthariUSBDevice" to the control factory, so a page layout whose
@@ -138,56 +137,57 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   void SetHostLightControl(bool on);
   bool HostLightControl() const { return m_hostLightControl; }
 
-  // Listening on the device's notification interface (role 255).
+  // Listening on the device's notification interface (role 255) of the
+  // cable: kept when already listening on the path.
   bool OpenNotificationListener(const std::string& path);
+  // Closes both links' listeners.
   void CloseNotificationListener();
   // The device list reports a notification interface found or lost through
-  // these; a kind that listens on cable and receiver tells them apart by the
-  // entry. The base listens on the one path.
-  virtual bool OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry);
-  virtual void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry);
+  // these; the entry's kind tells the cable from the receiver.
+  bool OpenNotificationListenerFor(const device::SupportedDeviceEntry& entry);
+  void CloseNotificationListenerFor(const device::SupportedDeviceEntry& entry);
+  // Either link's listener.
+  bool NotificationListenerOpen() const { return m_listener.AnyOpen(); }
   // Closes every listener and stops the preview (the window is going).
-  virtual void StopPageThreads();
-  virtual bool NotificationListenerOpen() const { return m_notifyChannel.IsOpen() != 0; }
+  void StopPageThreads();
 
-  // Light preview thread: runs while the command channel is open and the
-  // window shows the page; stopping waits for it to end.
+  // Light preview thread: runs while the command channel is open, the light
+  // pause word clear and the window shows the page; stopping waits for it.
   void StartLightPreview();
   void StopLightPreview();
-  bool LightPreviewRunning() const { return m_preview.running.load(); }
-  // The window shows or hides: a hidden page's preview sleeps until shown.
+  bool LightPreviewRunning() const { return m_preview.Running(); }
+  // The window shows or hides (or is minimised): a hidden page's preview
+  // sleeps and asks for no frames; shown again, it draws the current frame.
   void SetPreviewVisible(bool visible);
   // The command channel opened or closed, or the light pause word changed:
   // lets a waiting preview look again at once.
   void WakeLightPreview();
 
   // The page's profile bar ("DeviceProfileItem"); null when the layout has none.
-  CDeviceProfileUI* ProfileControl();
-  // Binds the profile bar to the kind's data folder, loads its list and takes
-  // the selected profile's UUID as the profile stem.
-  void BindProfileList();
-  // The profile bar chose another profile: load it, show it and send it.
-  // Returns what SendProfileToDevice returned.
-  int SwitchToProfile(const std::string& uuid);
+  CDeviceProfileUI* ProfileControl() { return m_profileBar.Control(); }
+  void BindProfileList() { m_profileBar.Bind(); }
+  // The profile bar chose another profile (CProfileBarBinding::SwitchTo).
+  int SwitchToProfile(const std::string& uuid) { return m_profileBar.SwitchTo(uuid); }
 
   device::CDeviceCommandChannel& CommandChannel() { return m_channel; }
-  device::CDeviceCommandChannel& NotificationChannel() { return m_notifyChannel; }
+  CNotificationListener& NotificationListener() { return m_listener; }
   CBasicProfiledata* ProfileData() { return m_profileData.get(); }
+  lighting::CLightPreview& Preview() { return m_preview; }
 
   // Shortened pacing for tests; set before the threads start.
-  void SetPacing(const PagePacing& pacing) { m_pacing = pacing; }
+  void SetPacing(const PagePacing& pacing);
   const PagePacing& Pacing() const { return m_pacing; }
 
   const std::vector<ui::CDeviceKeyButtonUI*>& KeyControls() const { return m_keyControls; }
   const std::vector<ui::CDeviceKeyButtonUI*>& LedControls() const { return m_ledControls; }
   // Copies under the light lock, for the main window and tests.
-  std::vector<uint32_t> LedFrame() const;
-  LightInfo LightSettings() const;
+  std::vector<uint32_t> LedFrame() const { return m_preview.Frame(); }
+  LightInfo LightSettings() const { return m_preview.Settings(); }
   AudioLightInfo AudioLight() const { return m_audioLight; }
-  std::vector<LightModeEntry> PerLedRecords() const;
-  std::vector<LedEffectStep> CustomFrames() const;
+  std::vector<LightModeEntry> PerLedRecords() const { return m_preview.PerLedRecords(); }
+  std::vector<LedEffectStep> CustomFrames() const { return m_preview.CustomFrames(); }
   int SelectedKey() const { return m_selectedKey; }
-  const std::map<int, int>& KeyCodeMap() const { return m_keyCodeMaps[2]; }
+  const std::map<int, int>& KeyCodeMap() const { return m_keyCodeMap; }
 
   // --- Virtual operations, in the order every page kind keeps ---
   virtual void InitControls();
@@ -196,21 +196,13 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // a new effect restarts the key flash. Page kinds add their own record and
   // controls. 1, or 0 without profile data.
   virtual int ApplyProfileToPage();
-  virtual void LightStepBreathing();
-  virtual void LightStepSevenColourBreathing();
-  virtual void LightStepSteady();
-  virtual void LightStepColourWheel();
-  // The blinking steps get the ms since their previous step.
-  virtual void LightStepBlinking(int elapsedMs);
-  virtual void LightStepFourColourBlinking(int elapsedMs);
-  virtual void LightStepDark();
+  // Shows the LED frame on the LED controls; the device-list entry calls it
+  // when the preview asked for a frame and after a device read.
   virtual void RenderLightFrame();
   virtual void SetLedValue(int index, uint32_t value);
   virtual uint32_t GetLedValue(int index) const;
   virtual void ReadDeviceAll() {}
   virtual void ReadDeviceSettings() {}
-  virtual void OnTimer1003() {}
-  virtual void OnTimer1004() {}
   virtual void ReadBattery() {}
   virtual bool CheckLink() { return true; }
   virtual void LoadProfileFile() {}
@@ -223,11 +215,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   virtual int WriteMacros() { return 0; }
   virtual int WriteSettings(int /*profile*/, int /*value*/) { return 0; }
   virtual void LoadDefaults() {}
-  virtual void SetKeyCodeMap(const std::map<int, int>& map);
-  virtual void KeyFlashStep();
-  virtual void KeyFlashMarks();
-  virtual void KeyFlashRotate(bool forward);
-  virtual void KeyFlashClear();
+  virtual void SetKeyCodeMap(const std::map<int, int>& map) { m_keyCodeMap = map; }
   virtual void SetFunctionTab(int type);
   virtual int GetFunctionTab() const { return m_functionTab; }
   virtual void BuildProfilePaths() {}
@@ -236,8 +224,10 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   virtual void SetDeviceTypeCode(int code) { m_deviceTypeCode = code; }
   virtual int GetDeviceTypeCode() const { return m_deviceTypeCode; }
   virtual void SetLightSettings(const LightInfo& info);
-  virtual void SetAudioLight(const AudioLightInfo& info);
-  virtual AudioLightInfo GetAudioLight(bool readColour);
+  // The music light record; kinds with a lighting editor show it there and
+  // read it back from it.
+  virtual void SetAudioLight(const AudioLightInfo& info) { m_audioLight = info; }
+  virtual AudioLightInfo GetAudioLight(bool /*readColour*/) { return m_audioLight; }
   virtual void SelectKey(int index) { m_selectedKey = index; }
   virtual void FeedAudioLevels(const int32_t* /*levels*/, int /*count*/) {}
   virtual void FeedAudioSettings(const int32_t* /*values*/, int /*count*/) {}
@@ -253,37 +243,19 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
  protected:
   // Notifications from this page's own controls.
   virtual void OnPageNotify(ui::TNotifyUI& /*msg*/) {}
-  // Preview modes 0, 6 and 7 belong to the page kinds; the base shows nothing new.
-  virtual void KindLightStep(int /*mode*/) {}
-  // One whole-device step of a preview mode (the custom frame list gets the
-  // elapsed time); takes the locks. Kinds with their own effect table override.
-  virtual void StepForMode(int mode, int elapsedMs);
-  // Ms until the next step of a mode after one ran; -1 when nothing moves
-  // until the settings change (the preview then sleeps until woken).
-  virtual int PreviewIntervalMs(int mode, int speed);
-  // Hands a notification usage to the page (listener thread). The base asks
+  // A notification code from either link (listener thread). The base asks
   // the entry to re-read the settings on kUsageReadAgain.
-  virtual void OnNotificationUsage(uint16_t usage);
-  // The embedded lighting editor's music light, for pages that embed one:
-  // show the record, and read it back (false: no editor, keep the page's).
-  virtual void ShowAudioLightInEditor(const AudioLightInfo& /*info*/) {}
-  virtual bool ReadAudioLightFromEditor(bool /*readColour*/, AudioLightInfo& /*info*/) { return false; }
+  virtual void OnNotification(uint16_t code, bool fromCable);
   // Sets the page's profile-data object (the page kinds bring their own type).
   void SetProfileData(std::unique_ptr<CBasicProfiledata> data) { m_profileData = std::move(data); }
   void SetManager(ui::CPaintManagerUI* manager, ui::CControlUI* parent, bool init = true) override;
 
-  light::CLightEngine& Engine() { return m_engine; }
-  std::recursive_mutex& LightLock() const { return m_lightLock; }
-  std::recursive_mutex& CustomFrameLock() const { return m_customLock; }
-  // One pass of the per-LED effects; takes the light lock.
-  void StepPerLedEffects(int elapsedMs);
+  lighting::CLightEngine& Engine() { return m_preview.Engine(); }
+  std::recursive_mutex& LightLock() const { return m_preview.LightLock(); }
+  std::recursive_mutex& CustomFrameLock() const { return m_preview.CustomFrameLock(); }
 
-  // Command channel first, then the notification channel: every command goes
-  // through the first, only the endpoints of the second are used.
   device::CDeviceCommandChannel m_channel;
-  device::CDeviceCommandChannel m_notifyChannel;
 
-  std::string m_unusedText;
   std::string m_profileStem;
   std::string m_lightStem;
   std::string m_kindName;
@@ -296,8 +268,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   int m_kindRow = -1;
   std::vector<ui::CDeviceKeyButtonUI*> m_keyControls;
   std::vector<ui::CDeviceKeyButtonUI*> m_ledControls;
-  std::array<std::map<int, int>, 3> m_keyCodeMaps;
-  Json::Value m_documents[3];
+  std::map<int, int> m_keyCodeMap;
   int m_functionTab = 1;
   int m_selectedKey = -1;
   int m_deviceTypeCode = 0;
@@ -312,33 +283,20 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   std::unique_ptr<CBasicProfiledata> m_profileData;
 
  private:
-  struct PageThread {
-    std::thread thread;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> running{false};
-  };
-  void ListenerLoop(size_t reportLength);
-  void PreviewLoop();
-  void StopListenerThread();
-  bool PreviewMayRun() const;
+  // The preview changed the frame (preview thread): one paced draw request.
+  void OnPreviewFrame();
   static bool ParseIndexedName(const std::string& name, const char* prefix, int count, int& index);
 
-  // Light lock: the LED frame, light settings and per-LED state; custom-frame
-  // lock: the custom frame list. Taken in that order.
-  mutable std::recursive_mutex m_lightLock;
-  mutable std::recursive_mutex m_customLock;
-  light::CLightEngine m_engine;
   uint64_t m_renderedGeneration = ~0ull;
   int m_appliedEffect = -1;  // effect of the last applied profile
   ui::CPaintManagerUI* m_notifierManager = nullptr;
 
   PagePacing m_pacing;
-  PageThread m_listener;
-  PageThread m_preview;
-  std::mutex m_previewWakeLock;
-  std::condition_variable m_previewWake;
-  bool m_previewWakePending = false;
-  std::atomic<bool> m_previewVisible{true};
+  lighting::CFramePacer m_framePacer;
+  CProfileBarBinding m_profileBar{*this};
+  // Last: the threads go first.
+  CNotificationListener m_listener;
+  lighting::CLightPreview m_preview;
 };
 
 }  // namespace pages

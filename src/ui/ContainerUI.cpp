@@ -131,14 +131,16 @@ void CContainerUI::SetFloatPos(int index, const QRect& rc) {
 }
 
 void CContainerUI::DoPaint(QPainter& painter, const QRect& rcPaint) {
+  if (!Touches(rcPaint, m_rcItem)) return;
+  CControlUI::DoPaint(painter, rcPaint);
+  // Children show only inside the container; those outside the painted part are skipped.
   QRect rcTemp = rcPaint.intersected(m_rcItem);
   if (rcTemp.isEmpty()) return;
-  CControlUI::DoPaint(painter, rcPaint);
   painter.save();
   painter.setClipRect(rcTemp, Qt::IntersectClip);
   for (CControlUI* c : m_items) {
     if (!c->IsVisible()) continue;
-    if (!rcTemp.intersects(c->GetPos())) continue;
+    if (!Touches(rcTemp, c->GetPos())) continue;
     c->DoPaint(painter, rcTemp);
   }
   if (m_bVScroll && m_scrollRange > 0) {

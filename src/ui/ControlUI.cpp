@@ -133,13 +133,18 @@ QSize CControlUI::EstimateSize(QSize) { return m_cxyFixed; }
 void CControlUI::SetPos(QRect rc, bool needInvalidate) {
   if (rc.width() < 0) rc.setWidth(0);
   if (rc.height() < 0) rc.setHeight(0);
+  const QRect old = m_rcItem;
   m_rcItem = rc;
   m_bUpdateNeeded = false;
-  if (needInvalidate) Invalidate();
+  if (!needInvalidate) return;
+  // Moved by hand: where it was needs painting as well as where it is.
+  if (old != rc && m_pManager && IsVisible()) m_pManager->Invalidate(old);
+  Invalidate();
 }
 
 void CControlUI::Invalidate() {
-  if (m_pManager) m_pManager->Invalidate();
+  // Only the control's own rectangle; a hidden one shows nothing to repaint.
+  if (m_pManager && IsVisible()) m_pManager->Invalidate(m_rcItem);
 }
 
 void CControlUI::NeedUpdate() {
@@ -155,8 +160,13 @@ void CControlUI::NeedParentUpdate() {
   }
 }
 
+bool CControlUI::Touches(const QRect& rcPaint, const QRect& rcItem) {
+  // A layout unit around: images and antialiased edges may reach a pixel past the control.
+  return rcPaint.intersects(rcItem.adjusted(-1, -1, 1, 1));
+}
+
 void CControlUI::DoPaint(QPainter& painter, const QRect& rcPaint) {
-  if (!rcPaint.intersects(m_rcItem)) return;
+  if (!Touches(rcPaint, m_rcItem)) return;
   PaintBkColor(painter);
   PaintBkImage(painter);
   PaintStatusImage(painter);

@@ -103,13 +103,17 @@ class CControlUI {
   virtual QSize EstimateSize(QSize available);
   virtual void SetPos(QRect rc, bool needInvalidate = true);
   QRect GetPos() const { return m_rcItem; }
+  // Repaints the control's rectangle with the window's next frame.
   virtual void Invalidate();
   virtual void NeedUpdate();
   void NeedParentUpdate();
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
 
   // Painting: background colour, background image, status image, text, border.
+  // rcPaint (layout units) is the part of the window being painted.
   virtual void DoPaint(QPainter& painter, const QRect& rcPaint);
+  // Whether painting rcPaint must visit a control at rcItem.
+  static bool Touches(const QRect& rcPaint, const QRect& rcItem);
   virtual void PaintBkColor(QPainter& painter);
   virtual void PaintBkImage(QPainter& painter);
   virtual void PaintStatusImage(QPainter& painter);

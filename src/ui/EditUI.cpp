@@ -133,9 +133,10 @@ void CEditUI::SyncWidget() {
   m_edit->setMaxLength(m_maxChar);
   m_edit->setReadOnly(m_bReadOnly);
   m_edit->setEchoMode(m_bPassword ? QLineEdit::Password : QLineEdit::Normal);
-  if (m_bNumberOnly) {
+  // Set again on every layout: only a change may restyle or repaint the widget.
+  if (m_bNumberOnly && !m_edit->validator()) {
     m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_edit));
-  } else {
+  } else if (!m_bNumberOnly && m_edit->validator()) {
     m_edit->setValidator(nullptr);
   }
   m_edit->setPlaceholderText(QString::fromStdString(m_sTipValue));
@@ -144,8 +145,9 @@ void CEditUI::SyncWidget() {
   f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * s + 0.5)));
   m_edit->setFont(f);
   DWORD text = IsEnabled() ? (m_dwTextColor ? m_dwTextColor : 0xFFE8EAF0) : 0xFF666666;
-  m_edit->setStyleSheet(QString("QLineEdit{background:transparent;color:%1;border:none;selection-background-color:#0078C8;}")
-                            .arg(Css(text)));
+  const QString style =
+      QString("QLineEdit{background:transparent;color:%1;border:none;selection-background-color:#0078C8;}").arg(Css(text));
+  if (m_edit->styleSheet() != style) m_edit->setStyleSheet(style);
   m_edit->setAlignment(Qt::Alignment(m_uTextStyle & (Qt::AlignHorizontal_Mask)) | Qt::AlignVCenter);
   m_edit->setEnabled(IsEnabled());
   QRect inner = m_rcItem.marginsRemoved(m_rcTextPadding);

@@ -20,7 +20,7 @@ CHostWidget::CHostWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(paren
 void CHostWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), QColor(0x16, 0x18, 0x1D));
-  if (m_manager) m_manager->Paint(painter, event->rect());
+  if (m_manager) m_manager->Paint(painter, event->region());
 }
 
 void CHostWidget::resizeEvent(QResizeEvent* event) {
@@ -72,6 +72,12 @@ bool CHostWidget::event(QEvent* event) {
       case QEvent::Leave: m_onWindowEvent(platform::WM_MOUSELEAVE, 0); break;
       default: break;
     }
+  }
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
+    const bool handled = QWidget::event(event);
+    if (m_manager) m_manager->OnShowStateChanged();
+    return handled;
   }
   if (event->type() == QEvent::ToolTip && m_manager) {
     auto* help = static_cast<QHelpEvent*>(event);

@@ -1,6 +1,7 @@
 #include "ui/PaintManagerUI.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QtMath>
 #include <QObject>
@@ -20,6 +21,9 @@
 namespace ui {
 
 namespace {
+// Separate rectangles a frame may have; more are painted as the one around them.
+constexpr int kFramePieces = 4;
+
 std::vector<CPaintManagerUI*>& AllManagers() {
   static std::vector<CPaintManagerUI*> managers;
   return managers;
@@ -87,8 +91,20 @@ struct CPaintManagerUI::Timers : QObject {
   }
 };
 
-CPaintManagerUI::CPaintManagerUI() : m_timers(std::make_unique<Timers>()), m_alive(std::make_shared<bool>(true)) {
+// Invalid pixels go to the host at most once per interval: a preview changing its
+// lights every few milliseconds costs one paint per frame, not one per change.
+struct CPaintManagerUI::Frames {
+  QTimer timer;
+  QElapsedTimer sinceLast;  // since the last frame went to the host
+  int intervalMs = 16;
+};
+
+CPaintManagerUI::CPaintManagerUI()
+    : m_timers(std::make_unique<Timers>()), m_framesClock(std::make_unique<Frames>()),
+      m_alive(std::make_shared<bool>(true)) {
   m_timers->owner = this;
+  m_framesClock->timer.setSingleShot(true);
+  QObject::connect(&m_framesClock->timer, &QTimer::timeout, &m_framesClock->timer, [this] { SendFrame(); });
   AllManagers().push_back(this);
 }
 
@@ -106,7 +122,9 @@ CPaintManagerUI::~CPaintManagerUI() {
 
 CHostWidget* CPaintManagerUI::GetPaintWindow() const { return m_host.data(); }
 
-bool CPaintManagerUI::IsPaintWindowVisible() const { return m_host && m_host->isVisible(); }
+bool CPaintManagerUI::IsPaintWindowVisible() const {
+  return m_host && m_host->isVisible() && !m_host->window()->isMinimized();
+}
 
 void CPaintManagerUI::Init(CHostWidget* host, HWND hwnd) {
   if (!host) {
@@ -162,7 +180,71 @@ QSize CPaintManagerUI::GetClientSize() const {
 }
 
 void CPaintManagerUI::Invalidate() {
-  if (m_host) m_host->update();
+  if (m_host) AddInvalid(m_host->rect());
+}
+
+void CPaintManagerUI::Invalidate(const QRect& layoutRect) {
+  if (!m_host || layoutRect.isEmpty()) return;
+  // One layout unit around it: antialiased edges and images drawn a pixel past their control.
+  AddInvalid(LayoutToDevice(layoutRect.adjusted(-1, -1, 1, 1)));
+}
+
+QRect CPaintManagerUI::LayoutToDevice(const QRect& layoutRect) const {
+  const double s = GetScale();
+  return QRectF(layoutRect.x() * s, layoutRect.y() * s, layoutRect.width() * s, layoutRect.height() * s)
+      .toAlignedRect();
+}
+
+void CPaintManagerUI::SetFrameInterval(int ms) {
+  m_framesClock->intervalMs = std::max(0, ms);
+  // A frame waiting for the old interval waits for the new one.
+  if (m_framesClock->timer.isActive()) {
+    m_framesClock->timer.stop();
+    ScheduleFrame();
+  }
+}
+
+void CPaintManagerUI::AddInvalid(const QRect& deviceRect) {
+  const QRect rc = deviceRect & m_host->rect();
+  if (rc.isEmpty()) return;
+  m_pending += rc;
+  // Many pieces become the rectangle around them: drawing through a clip of many
+  // pieces costs more than a few more pixels in one, and Qt splits such fills
+  // over its worker threads.
+  if (m_pending.rectCount() > kFramePieces) m_pending = QRegion(m_pending.boundingRect());
+  ScheduleFrame();
+}
+
+void CPaintManagerUI::ScheduleFrame() {
+  // Hidden or minimised: the pixels wait until the window shows again.
+  if (!IsPaintWindowVisible() || m_pending.isEmpty()) return;
+  Frames& f = *m_framesClock;
+  if (f.timer.isActive()) return;
+  const qint64 since = f.sinceLast.isValid() ? f.sinceLast.elapsed() : f.intervalMs;
+  // After a quiet time the change shows at once; otherwise with the next frame.
+  if (since >= f.intervalMs) SendFrame();
+  else f.timer.start(static_cast<int>(f.intervalMs - since));
+}
+
+void CPaintManagerUI::SendFrame() {
+  m_framesClock->timer.stop();
+  if (!IsPaintWindowVisible() || m_pending.isEmpty()) return;
+  // Qt joins it with what it has to paint already and paints it on its next pass.
+  m_host->update(m_pending);
+  m_scheduled += m_pending;
+  m_pending = QRegion();
+  m_framesClock->sinceLast.restart();
+}
+
+void CPaintManagerUI::OnShowStateChanged() {
+  if (IsPaintWindowVisible()) {
+    SendFrame();
+    return;
+  }
+  // What the host was told but may not paint while away is painted when it shows.
+  m_framesClock->timer.stop();
+  m_pending += m_scheduled;
+  m_scheduled = QRegion();
 }
 
 void CPaintManagerUI::UpdateLayout() {
@@ -185,24 +267,54 @@ void CPaintManagerUI::UpdateLayout() {
 }
 
 void CPaintManagerUI::Paint(QPainter& painter, const QRect& devicePaintRect) {
+  Paint(painter, QRegion(devicePaintRect));
+}
+
+void CPaintManagerUI::Paint(QPainter& painter, const QRegion& deviceRegion) {
   UpdateLayout();
-  if (!m_pRoot) return;
+  if (!m_rendering) {
+    // Painted now with the layout just made; what is invalidated from here on waits.
+    ++m_frames;
+    m_pending -= deviceRegion;
+    m_scheduled -= deviceRegion;
+  }
+  if (!m_pRoot || deviceRegion.isEmpty()) return;
+  const double s = GetScale();
+  auto toLayout = [s](const QRect& d) {
+    return QRect(QPoint(qFloor(d.left() / s), qFloor(d.top() / s)),
+                 QPoint(qCeil((d.right() + 1) / s) - 1, qCeil((d.bottom() + 1) / s) - 1));
+  };
+  // A few separate rectangles (lights far apart) are painted one by one, each
+  // visiting only the controls it touches; many are painted as one clipped pass.
+  if (deviceRegion.rectCount() <= kFramePieces) {
+    for (const QRect& r : deviceRegion) {
+      painter.save();
+      painter.setClipRect(r, Qt::IntersectClip);
+      painter.scale(s, s);
+      m_pRoot->DoPaint(painter, toLayout(r));
+      painter.restore();
+    }
+    return;
+  }
   painter.save();
-  painter.scale(GetScale(), GetScale());
-  QRect rc(QPoint(qFloor(devicePaintRect.left() / GetScale()), qFloor(devicePaintRect.top() / GetScale())),
-           QPoint(qCeil((devicePaintRect.right() + 1) / GetScale()), qCeil((devicePaintRect.bottom() + 1) / GetScale())));
-  m_pRoot->DoPaint(painter, rc);
+  painter.setClipRegion(deviceRegion, Qt::IntersectClip);
+  painter.scale(s, s);
+  m_pRoot->DoPaint(painter, toLayout(deviceRegion.boundingRect()));
   painter.restore();
 }
 
 QImage CPaintManagerUI::Render() {
   UpdateLayout();
   if (!m_host) return {};
+  // A picture is not a frame: what waits for the screen keeps waiting.
+  m_rendering = true;
   // Hosted edits learn their size on the first grab and show or hide their scroll
   // bars through queued calls: let those run before the picture is taken.
   (void)m_host->grab();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  return m_host->grab().toImage();
+  QImage image = m_host->grab().toImage();
+  m_rendering = false;
+  return image;
 }
 
 bool CPaintManagerUI::SaveImage(const std::string& path) {
@@ -226,7 +338,8 @@ void CPaintManagerUI::SetAllDPI(int dpi) {
 }
 
 void CPaintManagerUI::ResetDPIAssets() {
-  // Images are drawn from their sources at every scale; only the layout changes.
+  // Pictures and texts drawn at the old scale are of no more use.
+  render::DropDrawCaches();
   NeedUpdate();
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <map>
@@ -33,7 +34,7 @@ class CPaintManagerUI {
   // host: the widget to paint into (null makes a hidden one, for tests and rendering).
   void Init(CHostWidget* host = nullptr, HWND hwnd = 0);
   CHostWidget* GetPaintWindow() const;
-  // Whether the window is shown; a hidden one still paints for pictures.
+  // Whether the window is shown and not minimised; a hidden one still paints for pictures.
   bool IsPaintWindowVisible() const;
   HWND GetHWND() const { return m_hwnd; }
 
@@ -52,12 +53,30 @@ class CPaintManagerUI {
   // Client size in layout units.
   QSize GetClientSize() const;
 
+  // The layout changed: lay out again and paint the whole window.
   void NeedUpdate() { m_bUpdateNeeded = true; Invalidate(); }
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+  // The whole window needs painting.
   void Invalidate();
+  // A rectangle in layout units needs painting (with a margin for antialiased
+  // edges). The union of what is invalid is painted with the next frame: at most
+  // one frame per frame interval, none while the window is hidden or minimised.
+  void Invalidate(const QRect& layoutRect);
+  // The device pixels a layout rectangle covers at the window's scale, rounded outward.
+  QRect LayoutToDevice(const QRect& layoutRect) const;
+  // Device pixels invalidated and not painted yet (tests and benchmarks look at it).
+  QRegion GetInvalidRegion() const { return m_pending + m_scheduled; }
+  // Paints of the window (pictures from Render are not counted).
+  int GetFrameCount() const { return m_frames; }
+  // Shortest time between two frames; 16 ms (60 frames a second) unless changed.
+  void SetFrameInterval(int ms);
   // Lays out the root when needed; the first layout sends "windowinit".
   void UpdateLayout();
+  // Paints the part of the window in device pixels; controls outside it are skipped.
   void Paint(QPainter& painter, const QRect& devicePaintRect);
+  void Paint(QPainter& painter, const QRegion& deviceRegion);
+  // The host was shown, hidden, minimised or restored: frames held back go out now.
+  void OnShowStateChanged();
   // The window as pixels at its current scale, child widgets included.
   QImage Render();
   // Render() written as a PNG file; false when there is nothing to render or the file cannot be written.
@@ -150,8 +169,12 @@ class CPaintManagerUI {
 
  private:
   QPoint ToLayout(QPoint devicePt) const;
+  void AddInvalid(const QRect& deviceRect);
+  void ScheduleFrame();
+  void SendFrame();
   void DispatchEvent(CControlUI* control, UIEvent type, QPoint pt, WPARAM wParam = 0);
   struct Timers;
+  struct Frames;
 
   QPointer<CHostWidget> m_host;
   bool m_ownsHost = false;
@@ -176,6 +199,12 @@ class CPaintManagerUI {
   std::map<std::string, std::string> m_defaults;
   std::map<std::string, std::vector<CControlUI*>> m_optionGroups;
   std::unique_ptr<Timers> m_timers;
+  // Invalid device pixels: not handed to the host yet, and handed but not painted yet.
+  QRegion m_pending;
+  QRegion m_scheduled;
+  std::unique_ptr<Frames> m_framesClock;
+  int m_frames = 0;
+  bool m_rendering = false;
   std::shared_ptr<bool> m_alive;
 };
 

@@ -168,9 +168,6 @@ inline DeviceListTiming QuickTiming() {
   t.linkDelayMs = 1;
   t.linkRetryMs = 10;
   t.firstFrameMs = 1;
-  t.cableFrameMs = 5;
-  t.receiverFrameMs = 5;
-  t.hiddenFrameMs = 20;
   t.receiverFirstCheckMs = 5;
   t.receiverCheckMs = 10;
   t.batteryFirstMs = 1;

@@ -101,6 +101,30 @@ TEST(Language, SwitchReloadsResourceTextsStoresIdAndFollowsTheFontRule) {
   ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
 }
 
+TEST(Language, TheThaiFaceIsLoadedOnlyWhenThaiIsChosen) {
+  QTemporaryDir dir;
+  std::string config = WriteConfig(dir);
+  ui::CPaintManagerUI pm;
+  pm.Init();
+  CLanguageManager lm(config, nullptr, &pm);
+  std::vector<std::string> loaded;
+  std::string tableFaceWhenLoaded;
+  lm.SetFaceLoader([&](const std::string& face) {
+    loaded.push_back(face);
+    tableFaceWhenLoaded = pm.GetFont(3).family().toStdString();
+  });
+  lm.ApplyLanguage(0);
+  lm.ApplyLanguage(3);
+  lm.ApplyLanguage(5);  // keeps the table: nothing asked
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Noto Sans CJK SC", "Noto Sans CJK SC"}));
+  lm.ApplyLanguage(15);
+  ASSERT_EQ(loaded.size(), 3u);
+  EXPECT_EQ(loaded.back(), "Loma");
+  EXPECT_NE(tableFaceWhenLoaded, "Loma") << "the face is loaded before the table takes it";
+  EXPECT_EQ(pm.GetFont(3).family().toStdString(), "Loma");
+  ui::CResourceManager::GetInstance()->LoadLanguage("lang/lan_en.xml");
+}
+
 TEST(Language, IndexBeyondTheListKeepsTheStoredChoice) {
   QTemporaryDir dir;
   std::string config = WriteConfig(dir);

@@ -96,7 +96,9 @@ TEST_F(ScanLabTest, UnplugAndReplugOfTheCableMouse) {
 }
 
 TEST_F(ScanLabTest, WorkerFollowsTheLabsHotplugSignal) {
+  // Only the lab's plug signal can bring a pass: the loss comes from the presence check it runs.
   scanner.SetInterval(60 * 60 * 1000);
+  scanner.SetMonitoredInterval(60 * 60 * 1000);
   ASSERT_TRUE(scanner.Start());
   ASSERT_TRUE(reports.WaitFor([&] { return reports.firstScanDone == 1; }));
   lab.Plug(LabDevice::MousePad);

@@ -1,5 +1,6 @@
 // The device page base: its bookkeeping, layout contract, notification
-// listener against the lab, and the light preview thread's wake-ups.
+// listener against the lab, the light preview thread's wake-ups and the
+// frames it asks its entry to draw.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -12,6 +13,7 @@
 
 #include "device/DeviceScanner.h"
 #include "device/SupportedDevices.h"
+#include "lighting/BaseLightSteps.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "sim/Lab.h"
 #include "ui/DialogBuilder.h"
@@ -22,16 +24,28 @@
 namespace pages::test {
 namespace {
 
+// The entry timers a page asks for, as the device list numbers them.
+constexpr unsigned kTimerRender = platform::kRenderTimerId;
+constexpr unsigned kTimerReadAll = platform::kLinkTimerId;
+constexpr unsigned kTimerReadSettings = platform::kReadSettingsTimerId;
+
 // Generous limit for waits on events; never reached unless something is broken.
 constexpr auto kWait = std::chrono::seconds(5);
 
-// The device list's side of the timer requests.
+// The device list's side of the timer requests, recorded by timer number.
 class RecordingEntry : public IDeviceEntryTimers {
  public:
-  void RequestEntryTimer(unsigned id, unsigned ms) override {
+  void RequestRender(unsigned ms) override { Record(kTimerRender, ms); }
+  void RequestReadAll(unsigned ms) override { Record(kTimerReadAll, ms); }
+  void RequestReadSettings(unsigned ms) override { Record(kTimerReadSettings, ms); }
+  void Record(unsigned id, unsigned ms) {
     std::lock_guard<std::mutex> g(lock);
     requests.emplace_back(id, ms);
     changed.notify_all();
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> g(lock);
+    return requests.size();
   }
   bool WaitFor(size_t count) {
     std::unique_lock<std::mutex> g(lock);
@@ -42,18 +56,17 @@ class RecordingEntry : public IDeviceEntryTimers {
   std::vector<std::pair<unsigned, unsigned>> requests;
 };
 
-// Exposes the protected steps and counts the preview's colour wheel steps.
+// Exposes the engine and counts the preview's steps.
 class TestPage : public CZenthariUSBDevice {
  public:
-  using CZenthariUSBDevice::CZenthariUSBDevice;
+  explicit TestPage(device::HidBackend* backend = nullptr) : CZenthariUSBDevice(backend) {
+    Preview().SetStepTable(std::make_unique<CountingSteps>(*this));
+  }
   using CZenthariUSBDevice::Engine;
-  using CZenthariUSBDevice::StepForMode;
 
-  void LightStepColourWheel() override {
-    CZenthariUSBDevice::LightStepColourWheel();
-    std::lock_guard<std::mutex> g(stepLock);
-    ++steps;
-    stepped.notify_all();
+  void KeyFlashClear() {
+    std::lock_guard<std::recursive_mutex> g(LightLock());
+    Engine().KeyFlashClear();
   }
   bool WaitForSteps(int count) {
     std::unique_lock<std::mutex> g(stepLock);
@@ -68,6 +81,20 @@ class TestPage : public CZenthariUSBDevice {
   std::vector<std::string> notified;
 
  private:
+  // The base table, counting every step it runs.
+  class CountingSteps : public lighting::CBaseLightSteps {
+   public:
+    explicit CountingSteps(TestPage& page) : m_page(page) {}
+    void Step(lighting::CLightEngine& engine, int effect, int elapsedMs) override {
+      CBaseLightSteps::Step(engine, effect, elapsedMs);
+      std::lock_guard<std::mutex> g(m_page.stepLock);
+      ++m_page.steps;
+      m_page.stepped.notify_all();
+    }
+
+   private:
+    TestPage& m_page;
+  };
   std::mutex stepLock;
   std::condition_variable stepped;
   int steps = 0;
@@ -186,8 +213,8 @@ TEST_F(PageLayoutTest, KeyAndLedControlsComeFromTheSelectPanelsByIndex) {
 
 TEST_F(PageLayoutTest, RenderShowsEachLedScaledByItsBrightness) {
   Build("<CSelectPanelUI>" + Key("light_0") + Key("light_2") + "</CSelectPanelUI>", 0, 3);
-  page->SetLedValue(0, light::PackLed({200, 100, 50}, 128));
-  page->SetLedValue(1, light::PackLed({255, 255, 255}, 255));  // no control: skipped
+  page->SetLedValue(0, lighting::PackLed({200, 100, 50}, 128));
+  page->SetLedValue(1, lighting::PackLed({255, 255, 255}, 255));  // no control: skipped
   page->RenderLightFrame();
   auto* led0 = page->LedControls()[0];
   auto* led2 = page->LedControls()[2];
@@ -320,8 +347,8 @@ TEST_F(PageProfileTest, CustomEffectFramesComeThroughTheLightIndex) {
   EXPECT_EQ(page.Engine().CustomCursor(), 0u);
 
   // Mode 9 is no whole-device step of the base: the preview shows the frames.
-  page.StepForMode(9, 0);
-  EXPECT_EQ(page.GetLedValue(0), light::PackLed({9, 0, 0}, 255));
+  page.Preview().StepEffect(9, 0);
+  EXPECT_EQ(page.GetLedValue(0), lighting::PackLed({9, 0, 0}, 255));
 }
 
 // ---------------------------------------------------------------- listener
@@ -423,7 +450,7 @@ class PreviewTest : public ::testing::Test {
   TestPage page;
   void SetUp() override {
     PagePacing pacing;
-    pacing.idleRecheckMs = 3'600'000;  // only wake-ups can get it going
+    pacing.preview.idleRecheckMs = 3'600'000;  // only wake-ups can get it going
     page.SetPacing(pacing);
     page.SetLedCount(4);
     LightInfo info;
@@ -476,25 +503,91 @@ TEST_F(PreviewTest, StopEndsAWaitWithoutDeadline) {
   EXPECT_TRUE(page.LightPreviewRunning());
 }
 
-TEST_F(PreviewTest, ModesPickTheirSteps) {
-  struct Row {
-    int mode;
-    uint32_t led0;  // after one step from a lit frame
-  };
-  page.Engine().Counters().wheelIndex = 0;
-  const Row rows[] = {
-      {8, 0u},                                         // dark
-      {3, light::PackLed({0, 0, 0}, 255)},             // steady, the fixed colour (black here)
-      {1, light::PackLed(light::ColourWheel()[1], 255)},  // colour wheel
-      {0, 0x01020304u},                                // a kind's own step: the base leaves the frame
-      {6, 0x01020304u},
-      {7, 0x01020304u},
-  };
-  for (const auto& r : rows) {
-    page.SetLedValue(0, 0x01020304u);
-    page.StepForMode(r.mode, 0);
-    EXPECT_EQ(page.GetLedValue(0), r.led0) << "mode " << r.mode;
+// ---------------------------------------------------------------- frames
+
+// The preview's changed frames become draw requests on the entry: one at a
+// time, paced, none while hidden, none for a steady effect once it is drawn.
+class PageFramesTest : public PreviewTest {
+ protected:
+  RecordingEntry entry;
+  void SetUp() override {
+    PreviewTest::SetUp();
+    page.SetEntryControl(&entry);
+    page.CommandChannel().SetOpen(true);
   }
+  void TearDown() override {
+    page.StopLightPreview();
+    page.SetEntryControl(nullptr);
+  }
+  std::vector<std::pair<unsigned, unsigned>> Requests() {
+    std::lock_guard<std::mutex> g(entry.lock);
+    return entry.requests;
+  }
+};
+
+TEST_F(PageFramesTest, OneRequestAtATimeAndTheNextAfterTheDraw) {
+  page.StartLightPreview();
+  ASSERT_TRUE(entry.WaitFor(1));
+  // The colour wheel keeps changing the frame; the pending request covers it.
+  const int seen = page.Steps();
+  ASSERT_TRUE(page.WaitForSteps(seen + 4));
+  EXPECT_EQ(entry.Count(), 1u);
+  page.RenderLightFrame();
+  ASSERT_TRUE(entry.WaitFor(2));
+  const auto requests = Requests();
+  EXPECT_EQ(requests[0], std::make_pair(kTimerRender, 0u));  // nothing drawn before: at once
+  EXPECT_EQ(requests[1].first, kTimerRender);
+  EXPECT_LE(requests[1].second, 16u);  // no sooner than 16 ms after the draw
+}
+
+TEST_F(PageFramesTest, ThroughTheReceiverFramesKeepTheReceiversPace) {
+  PagePacing pacing = page.Pacing();
+  pacing.receiverFrameMs = 3'600'000;  // far from the cable's, whatever the machine's speed
+  page.SetPacing(pacing);
+  page.CommandChannel().SetTransport(2);
+  page.RenderLightFrame();  // a frame drawn just now
+  page.StartLightPreview();
+  ASSERT_TRUE(entry.WaitFor(1));
+  EXPECT_GT(Requests()[0].second, 3'000'000u);
+}
+
+TEST_F(PageFramesTest, SteadyEffectIsDrawnOnceAndThenCostsNothing) {
+  LightInfo steady = page.LightSettings();
+  steady.selectItem = 3;
+  steady.red = 200;
+  page.SetLightSettings(steady);
+  page.StartLightPreview();
+  ASSERT_TRUE(entry.WaitFor(1));
+  page.RenderLightFrame();
+  // Every wake-up steps the effect again, but the frame stays what is shown.
+  for (int i = 0; i < 5; ++i) {
+    const int seen = page.Steps();
+    page.WakeLightPreview();
+    ASSERT_TRUE(page.WaitForSteps(seen + 1));
+  }
+  EXPECT_EQ(entry.Count(), 1u);
+  // A new colour is a new frame.
+  steady.red = 10;
+  page.SetLightSettings(steady);
+  ASSERT_TRUE(entry.WaitFor(2));
+}
+
+TEST_F(PageFramesTest, HiddenPageAsksForNoFramesAndDrawsTheCurrentOneWhenShown) {
+  LightInfo steady = page.LightSettings();
+  steady.selectItem = 3;
+  steady.green = 90;
+  page.SetLightSettings(steady);
+  page.StartLightPreview();
+  ASSERT_TRUE(entry.WaitFor(1));
+  page.RenderLightFrame();
+
+  page.SetPreviewVisible(false);
+  for (int i = 0; i < 3; ++i) page.Preview().StepEffect(1, 0);  // changed frames, hidden
+  EXPECT_EQ(entry.Count(), 1u);
+  // Shown again: the steady frame is drawn anew, though it is the one drawn last.
+  page.SetPreviewVisible(true);
+  ASSERT_TRUE(entry.WaitFor(2));
+  EXPECT_EQ(page.GetLedValue(0), lighting::PackLed({0, 90, 0}, 255));
 }
 
 }  // namespace

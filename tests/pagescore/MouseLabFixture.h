@@ -34,13 +34,23 @@ class RecordingHost : public IMouseDeviceHost {
     intptr_t wParam;
     bool operator==(const Message&) const = default;
   };
-  void SendMainMessage(uint32_t message, intptr_t wParam) override {
+  // Named reports, recorded as the messages and timers they stand for.
+  void ReportInfoBlock(bool valid) override {
     std::lock_guard<std::mutex> g(lock);
-    messages.push_back({message, wParam});
+    messages.push_back({platform::kInfoBlockMessage, valid ? 1 : 0});
   }
-  void RequestEntryTimer(int id, int delayMs) override {
+  void ReportBattery(const uint8_t* status) override {
     std::lock_guard<std::mutex> g(lock);
-    timers.emplace_back(id, delayMs);
+    battery.assign(status, status + 6);
+    messages.push_back({platform::kBatteryReadMessage, 0});
+  }
+  void RequestReadAll(int delayMs) override {
+    std::lock_guard<std::mutex> g(lock);
+    timers.emplace_back(platform::kLinkTimerId, delayMs);
+  }
+  void RequestReadSettings(int delayMs) override {
+    std::lock_guard<std::mutex> g(lock);
+    timers.emplace_back(platform::kReadSettingsTimerId, delayMs);
   }
   void RefreshPage() override {
     std::lock_guard<std::mutex> g(lock);
@@ -48,7 +58,6 @@ class RecordingHost : public IMouseDeviceHost {
   }
   void KeyListChanged() override { ++keyListChanges; }
   void SetDpiRanges(int sliderMax, int) override { this->sliderMax = sliderMax; }
-  void ShowBattery(const uint8_t* status) override { battery.assign(status, status + 6); }
 
   std::mutex lock;
   std::vector<Message> messages;

@@ -3,7 +3,7 @@
 #include <condition_variable>
 
 #include "MouseLabFixture.h"
-#include "pages/core/MouseNotificationListener.h"
+#include "pages/core/NotificationListener.h"
 
 namespace pages::test {
 namespace {
@@ -16,14 +16,14 @@ class NotificationTest : public MouseLabTest {
   std::mutex codesLock;
   std::condition_variable codesChanged;
   std::vector<std::pair<uint16_t, bool>> codes;
-  CMouseNotificationListener listener{
+  CNotificationListener listener{
       [this](uint16_t code, bool fromCable) {
         core.HandleNotification(code, fromCable);
         std::lock_guard<std::mutex> g(codesLock);
         codes.emplace_back(code, fromCable);
         codesChanged.notify_all();
       },
-      &lab};
+      NotificationDecoding::CodeBytes, &lab};
 
   bool WaitForCodes(size_t count) {
     std::unique_lock<std::mutex> g(codesLock);

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,6 +89,58 @@ TEST(PrivateFonts, MissingOrBogusFilesAreSimplyAbsent) {
   }
   fonts.RemoveAll();
   EXPECT_TRUE(fonts.Families().empty());
+}
+
+// A copy of a system font under a family name no system has: every "DejaVu" in its
+// name table becomes "VorTst" (same length, so no table moves).
+std::string WriteRenamedFont(const QTemporaryDir& dir, const char* source) {
+  std::ifstream in(source, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string from = "DejaVu", to = "VorTst";
+  std::string wideFrom, wideTo;  // the UTF-16BE records of the name table
+  for (size_t i = 0; i < from.size(); ++i) {
+    wideFrom += std::string(1, '\0') + from[i];
+    wideTo += std::string(1, '\0') + to[i];
+  }
+  for (const auto& [a, b] : {std::pair{from, to}, std::pair{wideFrom, wideTo}})
+    for (size_t at = bytes.find(a); at != std::string::npos; at = bytes.find(a, at + 1)) bytes.replace(at, a.size(), b);
+  const std::string path = dir.path().toStdString() + "/VorTstSans.ttf";
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+TEST(PrivateFonts, RequireRegistersOnlyWhatTheSystemLacks) {
+  const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!QFile::exists(dejavu)) GTEST_SKIP() << "needs " << dejavu;
+  QTemporaryDir dir;
+  const std::string renamed = WriteRenamedFont(dir, dejavu);
+  {
+    platform::CPrivateFonts fonts;
+    // The system has it: its bundled copy is not registered.
+    fonts.AddBundled("DejaVu Sans", "Book", dejavu);
+    // The system lacks it: registered from the file, once.
+    fonts.AddBundled("VorTst Sans", "Book", renamed);
+    // Lacking, and its file missing.
+    fonts.AddBundled("VorTst Missing", "Regular", dir.path().toStdString() + "/missing.ttf");
+
+    EXPECT_TRUE(fonts.Require("DejaVu Sans"));
+    EXPECT_TRUE(fonts.Families().empty());
+    EXPECT_TRUE(fonts.Require("VorTst Sans"));
+    EXPECT_TRUE(fonts.Require("VorTst Sans"));
+    EXPECT_EQ(fonts.Families(), (std::vector<std::string>{"VorTst Sans"}));
+    EXPECT_TRUE(QFontDatabase::families().contains("VorTst Sans"));
+    EXPECT_FALSE(fonts.Require("VorTst Missing"));
+    EXPECT_FALSE(fonts.Require("Never Added"));
+  }  // removed with the object
+  EXPECT_FALSE(QFontDatabase::families().contains("VorTst Sans"));
+
+  // A file that holds another style than named leaves the family incomplete, and is
+  // not registered a second time by the next call.
+  platform::CPrivateFonts fonts;
+  fonts.AddBundled("VorTst Sans", "Heavy", renamed);
+  EXPECT_FALSE(fonts.Require("VorTst Sans"));
+  EXPECT_FALSE(fonts.Require("VorTst Sans"));
+  EXPECT_EQ(fonts.Families(), (std::vector<std::string>{"VorTst Sans"}));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #pragma once
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
+#include "ui/HostWidget.h"
 #include "ui/PaintManagerUI.h"
 
 namespace uitest {
@@ -70,6 +75,40 @@ inline bool SpinUntil(const std::function<bool()>& done, int limitMs = 5000) {
   limit.start(limitMs);
   while (!done() && !expired) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   return done();
+}
+
+inline constexpr QRgb kHostBackground = 0xFF16181D;
+
+// Paints part of the window over a picture as the host does on screen.
+inline void PaintOver(ui::CPaintManagerUI& pm, QImage& picture, const QRegion& region) {
+  QPainter p(&picture);
+  p.setClipRegion(region);
+  p.fillRect(picture.rect(), QColor::fromRgba(kHostBackground));
+  pm.Paint(p, region);
+}
+
+inline QImage PaintAll(ui::CPaintManagerUI& pm) {
+  pm.UpdateLayout();
+  QImage picture(pm.GetPaintWindow()->size(), QImage::Format_ARGB32_Premultiplied);
+  PaintOver(pm, picture, QRegion(picture.rect()));
+  return picture;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+inline int MostDifferent(const QImage& a, const QImage& b, QPoint* where = nullptr) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+      if (d > most) {
+        most = d;
+        if (where) *where = QPoint(x, y);
+      }
+    }
+  return most;
 }
 
 }  // namespace uitest

@@ -17,16 +17,22 @@ inline constexpr int kRereadRequestDelayMs = 50;
 class IMouseDeviceHost {
  public:
   virtual ~IMouseDeviceHost() = default;
-  virtual void SendMainMessage(uint32_t /*message*/, intptr_t /*wParam*/) {}
-  virtual void RequestEntryTimer(int /*timerId*/, int /*delayMs*/) {}
+  // The information block was read: valid, or not (the key table is then
+  // not read, and the main window shows its notice).
+  virtual void ReportInfoBlock(bool /*valid*/) {}
+  // The 6-byte status record of a battery read: for the power control and
+  // the main window.
+  virtual void ReportBattery(const uint8_t* /*status*/) {}
+  // The device-list entry reads the whole device, or its settings, again
+  // after delayMs.
+  virtual void RequestReadAll(int /*delayMs*/) {}
+  virtual void RequestReadSettings(int /*delayMs*/) {}
   // The page fills its controls from the profile and its state again.
   virtual void RefreshPage() {}
   // The key assignments changed under the page: rebuild the key info list.
   virtual void KeyListChanged() {}
   // Slider maximum for the seven stages (-1: keep the layout's), edit maximum.
   virtual void SetDpiRanges(int /*sliderMax*/, int /*editMax*/) {}
-  // The 6-byte status record for the power control.
-  virtual void ShowBattery(const uint8_t* /*status*/) {}
   // The mouse saw a key press: restart the reactive light preview.
   virtual void RestartReactivePreview() {}
   // The device was read: (re)start the light preview.

@@ -107,7 +107,7 @@ int CMouseDeviceCore::ReadInfoAndKeys() {
           const bool fresh = block[7] == 0 && block[0] == 0xAA && block[1] == 0x55;
           if (!fresh) {
             invalid = true;
-            m_host.SendMainMessage(platform::kInfoBlockMessage, 0);
+            m_host.ReportInfoBlock(false);
             return kResultClosedOrReadFailed;
           }
           block[7] = 9;
@@ -116,7 +116,7 @@ int CMouseDeviceCore::ReadInfoAndKeys() {
           if (k != kResultOk) return k;
           m_info = block;
         }
-        m_host.SendMainMessage(platform::kInfoBlockMessage, 1);
+        m_host.ReportInfoBlock(true);
         if (!m_channel.SetDataSize(block[5] * 3u)) return kResultClosedOrReadFailed;
         if (!Online()) return kOffline;
         std::array<uint8_t, kKeyTableBytes> table{};
@@ -330,8 +330,7 @@ int CMouseDeviceCore::ReadBattery() {
   const int r = ReadStatus(m_channel, status, 2, 0);
   if (r != kResultOk) return r;
   status[3] = m_channel.IsReceiver() ? 1 : 0;
-  m_host.ShowBattery(status);
-  m_host.SendMainMessage(platform::kBatteryReadMessage, 0);
+  m_host.ReportBattery(status);
   return kResultOk;
 }
 
@@ -348,7 +347,7 @@ int CMouseDeviceCore::RewriteInfoBlock() {
   block[7] = 9;
   const int r = WriteInfoBlock(m_channel, block.data());
   if (r == kResultOk) m_info = block;
-  m_host.RequestEntryTimer(platform::kLinkTimerId, kRewriteReadDelayMs);
+  m_host.RequestReadAll(kRewriteReadDelayMs);
   return r;
 }
 
@@ -461,7 +460,7 @@ int CMouseDeviceCore::CommitDpiStages(const std::vector<DpiStage>& stages, int c
 void CMouseDeviceCore::HandleNotification(uint16_t code, bool fromCable) {
   const int high = code >> 8;
   if (code == kRereadRequestCode) {
-    m_host.RequestEntryTimer(platform::kReadSettingsTimerId, kRereadRequestDelayMs);
+    m_host.RequestReadSettings(kRereadRequestDelayMs);
   } else if (code == kKeyPressCode) {
     // The page restarts the reactive preview only while that effect shows.
     if (fromCable) m_host.RestartReactivePreview();

@@ -3,7 +3,6 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -25,6 +24,7 @@
 #include <thread>
 
 #include "platform/core/DiagnosticsSink.h"
+#include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
 #include "platform/qt/PeerMessagesFrame.h"
 
@@ -319,9 +319,9 @@ struct CPeerMessages::Impl {
 };
 
 std::string CPeerMessages::DefaultDirectory(const std::string& productTitle) {
-  std::string base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
-  if (base.empty()) base = "/tmp/vorlanth-runtime-" + std::to_string(getuid());
-  return base + "/vorlanth-peers-" + ShortHash(productTitle);
+  const std::string base = UserRuntimeDir();
+  if (base.empty()) return {};
+  return base + "vorlanth-peers-" + ShortHash(productTitle);
 }
 
 CPeerMessages::CPeerMessages(std::string directory) : CPeerMessages(std::move(directory), Options{}) {}
@@ -334,7 +334,7 @@ CPeerMessages::CPeerMessages(std::string directory, Options options) : m(std::ma
 CPeerMessages::~CPeerMessages() { Close(); }
 
 bool CPeerMessages::Open(HWND window, const std::string& className, const std::string& title) {
-  if (m->thread) return false;
+  if (m->thread || m->directory.empty()) return false;
   std::error_code ec;
   fs::create_directories(m->directory, ec);
   // Only this user may reach the folder: peers trust what arrives there.

@@ -37,7 +37,8 @@ class CPeerMessages {
     int maxConnections = 32;     // incoming connections served at once
   };
 
-  // $XDG_RUNTIME_DIR (or Qt's runtime fallback) + "/vorlanth-peers-" + a hash of the product title.
+  // UserRuntimeDir() + "vorlanth-peers-" + a hash of the product title; empty when
+  // there is no safe runtime folder (then Open fails and nobody is found).
   static std::string DefaultDirectory(const std::string& productTitle);
 
   explicit CPeerMessages(std::string directory);

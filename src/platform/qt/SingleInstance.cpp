@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include "platform/core/DiagnosticsSink.h"
+#include "platform/qt/AppPaths.h"
+
 namespace platform {
 
 namespace {
@@ -20,7 +23,9 @@ struct CSingleInstance::Impl {
 CSingleInstance::CSingleInstance(const std::string& key) : m(std::make_unique<Impl>()) {
   // The title has blanks; a hash gives a short, safe socket name.
   QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha1).toHex().left(16);
-  m_serverName = "vorlanth-" + std::to_string(getuid()) + "-" + hash.toStdString();
+  // In the runtime folder, per user and session, where nobody else can place a socket.
+  const std::string folder = UserRuntimeDir();
+  if (!folder.empty()) m_serverName = folder + "vorlanth-" + std::to_string(getuid()) + "-" + hash.toStdString();
   m->server.setSocketOptions(QLocalServer::UserAccessOption);
   QObject::connect(&m->server, &QLocalServer::newConnection, &m->server, [this] {
     while (QLocalSocket* socket = m->server.nextPendingConnection()) {
@@ -48,6 +53,11 @@ bool CSingleInstance::AskFirstToRaise() {
 
 bool CSingleInstance::Claim() {
   if (m->server.isListening()) return true;
+  if (m_serverName.empty()) {
+    // No safe place for the socket: run unguarded rather than not at all.
+    WriteDiagnostics("single instance: no runtime folder, not guarded");
+    return true;
+  }
   if (AskFirstToRaise()) return false;
   QString name = QString::fromStdString(m_serverName);
   if (m->server.listen(name)) return true;

@@ -9,15 +9,18 @@ namespace platform {
 // instance listens; a later one tells it to come to the front and leaves.
 class CSingleInstance {
  public:
-  // key: the product title; the user id is added so users do not meet.
+  // key: the product title. The socket lives in UserRuntimeDir(), so users and
+  // sessions do not meet; the user id in its name keeps a shared fallback apart too.
   explicit CSingleInstance(const std::string& key);
   ~CSingleInstance();
 
-  // True: this is the first instance and now listens. False: another one runs
-  // and has been asked to raise itself (the caller exits).
+  // True: this is the first instance and now listens (or, without a runtime
+  // folder, runs unguarded). False: another one runs and has been asked to raise
+  // itself (the caller exits).
   bool Claim();
   // Called on the UI thread when a later instance starts.
   void SetOnRaise(std::function<void()> onRaise);
+  // The socket's full path; empty without a runtime folder.
   const std::string& ServerName() const { return m_serverName; }
 
  private:

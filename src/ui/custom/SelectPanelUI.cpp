@@ -24,14 +24,17 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
       m_pressed = true;
       m_anchor = event.ptMouse;
       return;
-    case UIEvent::MouseMove:
+    case UIEvent::MouseMove: {
       if (!m_pressed) break;
+      const QRect old = m_dragging ? m_selection : QRect();
       m_dragging = true;
       m_current = event.ptMouse;
       m_selection = QRect(QPoint(std::min(m_anchor.x(), m_current.x()), std::min(m_anchor.y(), m_current.y())),
                           QPoint(std::max(m_anchor.x(), m_current.x()), std::max(m_anchor.y(), m_current.y())));
-      Invalidate();
+      // Only where the band was and is.
+      if (m_pManager) m_pManager->Invalidate(old.united(m_selection) & m_rcItem);
       return;
+    }
     case UIEvent::ButtonUp: {
       if (!m_pressed) break;
       m_pressed = false;
@@ -45,7 +48,7 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
         }
         return false;
       });
-      Invalidate();
+      if (m_pManager) m_pManager->Invalidate(m_selection & m_rcItem);
       if (m_pManager) m_pManager->SendNotify(this, "click_select_end");
       return;
     }

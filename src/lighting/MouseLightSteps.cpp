@@ -1,9 +1,9 @@
-#include "pages/MouseLightSteps.h"
+#include "lighting/MouseLightSteps.h"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace pages::light {
+namespace lighting {
 
 namespace {
 
@@ -99,6 +99,38 @@ int MouseEffectIntervalMs(int effect, int speed) {
 
 bool IsMouseTableEffect(int effect) { return (effect >= 0 && effect <= 8) || effect == 10; }
 
+void CMouseLightSteps::Step(CLightEngine& engine, int effect, int elapsedMs) {
+  if (!IsMouseTableEffect(effect)) {
+    engine.StepCustomFrames(elapsedMs);
+    return;
+  }
+  switch (static_cast<MouseEffect>(effect)) {
+    case MouseEffect::Steady: engine.StepSteady(); break;
+    case MouseEffect::Breathing: engine.StepBreathing(); break;
+    case MouseEffect::Wave: StepWave(engine); break;
+    case MouseEffect::ColourWheel: engine.StepColourWheel(); break;
+    case MouseEffect::RunningLight: m_runningPauseMs = StepRunningLight(engine); break;
+    case MouseEffect::SevenColourBreathing: engine.StepSevenColourBreathing(); break;
+    case MouseEffect::Blinking: engine.StepBlinking(elapsedMs); break;
+    case MouseEffect::Reactive: StepReactive(engine); break;
+    case MouseEffect::FourColourBlinking: engine.StepFourColourBlinking(elapsedMs); break;
+    case MouseEffect::Dark: engine.StepDark(); break;
+  }
+}
+
+int CMouseLightSteps::IntervalMs(const CLightEngine& engine, int effect, int speed) {
+  if (!IsMouseTableEffect(effect)) return engine.CustomWaitMs();
+  if (effect == static_cast<int>(MouseEffect::RunningLight)) return m_runningPauseMs;
+  // Resting LEDs stay dark until the next key press restarts them.
+  if (effect == static_cast<int>(MouseEffect::Reactive) && ReactiveResting()) return -1;
+  return MouseEffectIntervalMs(effect, speed);
+}
+
+bool CMouseLightSteps::ReactiveResting() const {
+  return std::all_of(m_reactive.begin(), m_reactive.end(),
+                     [](const ReactiveLed& led) { return led.state == kReactiveResting; });
+}
+
 std::span<const int> CMouseLightSteps::WaveGroup(int group) {
   if (group < 0 || group >= kWaveGroups) return {};
   return kGroups[group];
@@ -188,8 +220,9 @@ void CMouseLightSteps::StepReactive(CLightEngine& engine) {
 
 void CMouseLightSteps::Reset() {
   m_runningRow = 0;
+  m_runningPauseMs = 300;
   m_chaseGroup = 0;
   m_reactive.fill(ReactiveLed{});
 }
 
-}  // namespace pages::light
+}  // namespace lighting

@@ -1,8 +1,8 @@
-#include "pages/LightEngine.h"
+#include "lighting/LightEngine.h"
 
 #include <algorithm>
 
-namespace pages::light {
+namespace lighting {
 
 namespace {
 
@@ -342,4 +342,4 @@ void CLightEngine::KeyFlashStep() {
   for (auto& m : m_keyMarks) m = static_cast<std::uint8_t>(std::max(0, m - kKeyFlashFade));
 }
 
-}  // namespace pages::light
+}  // namespace lighting

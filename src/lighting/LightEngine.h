@@ -8,8 +8,8 @@
 
 // The on-screen light preview of a device page, kept apart from the UI so the
 // pages and the synchronised lighting can share it and tests can drive it step
-// by step. Nothing here locks: the page holds its light lock around every call.
-namespace pages::light {
+// by step. Nothing here locks: CLightPreview holds its light lock around every call.
+namespace lighting {
 
 struct Rgb {
   std::uint8_t r = 0;
@@ -173,4 +173,4 @@ class CLightEngine {
   std::array<std::uint8_t, kFlashSlotCount> m_flashSlots{};
 };
 
-}  // namespace pages::light
+}  // namespace lighting

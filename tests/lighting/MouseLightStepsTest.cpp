@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "pages/MouseLightSteps.h"
+#include "lighting/MouseLightSteps.h"
 
-namespace pages::light {
+namespace lighting {
 namespace {
 
 // Which wave group each of the mouse's 15 LEDs belongs to, written out per
@@ -263,4 +263,4 @@ TEST_F(MouseLightTest, ReactiveLeavesLedsPastItsRecordsAlone) {
 }
 
 }  // namespace
-}  // namespace pages::light
+}  // namespace lighting

@@ -4,11 +4,12 @@
 #include <random>
 #include <span>
 
-#include "pages/LightEngine.h"
+#include "lighting/LightEngine.h"
+#include "lighting/LightStepTable.h"
 
 // The mouse's own preview effects and its effect table, on the shared light
-// engine. Nothing here locks: the page holds its light lock around each call.
-namespace pages::light {
+// engine. Nothing here locks: CLightPreview holds its locks around each call.
+namespace lighting {
 
 // The mouse's effect numbers (the device's light effect byte).
 enum class MouseEffect : int {
@@ -33,7 +34,8 @@ int MouseEffectIntervalMs(int effect, int speed);
 // Whether the effect is one of the mouse's table (else: custom frame list).
 bool IsMouseTableEffect(int effect);
 
-class CMouseLightSteps {
+// The mouse's effect table and the state of its own steps.
+class CMouseLightSteps : public ILightStepTable {
  public:
   static constexpr int kWaveGroups = 7;
   static constexpr int kRunningRows = 30;
@@ -41,6 +43,13 @@ class CMouseLightSteps {
   static constexpr int kReactiveResting = 0;
   static constexpr int kReactiveFadingIn = 1;
   static constexpr int kReactiveFadingOut = 2;
+
+  // The table: the mouse's effect numbers, the custom frame list for the
+  // rest. The running light waits the pause its last row asked for; the
+  // reactive effect stops stepping once every LED rests (a key press wakes
+  // the preview).
+  void Step(CLightEngine& engine, int effect, int elapsedMs) override;
+  int IntervalMs(const CLightEngine& engine, int effect, int speed) override;
 
   // LEDs of wave group g (0..6); empty past the last group.
   static std::span<const int> WaveGroup(int group);
@@ -81,14 +90,16 @@ class CMouseLightSteps {
     int state = 0;
   };
   const std::array<ReactiveLed, 32>& Reactive() const { return m_reactive; }
+  bool ReactiveResting() const;
   // Seed for repeatable colours in tests.
   void Seed(uint32_t seed) { m_random.seed(seed); }
 
  private:
   int m_runningRow = 0;
+  int m_runningPauseMs = 300;  // asked for by the last running-light row
   int m_chaseGroup = 0;
   std::array<ReactiveLed, 32> m_reactive{};
   std::minstd_rand m_random{0x5eed};
 };
 
-}  // namespace pages::light
+}  // namespace lighting

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "pages/LightEngine.h"
+#include "lighting/LightEngine.h"
 
-namespace pages::light {
+namespace lighting {
 namespace {
 
 // ---------------------------------------------------------------- tables
@@ -366,4 +366,4 @@ TEST_F(EngineTest, KeyFlashRotateMarkFadeAndClear) {
 }
 
 }  // namespace
-}  // namespace pages::light
+}  // namespace lighting
