@@ -85,6 +85,8 @@ void CKeySetControlUI::FindEditorControls() {
   auto edit = [&](const char* name) { return As<ui::CEditUI>(find(name), "Edit"); };
   auto button = [&](const char* name) { return As<ui::CButtonUI>(find(name), "Button"); };
   m_layout = find("keyset_layout");
+  m_body = find("keyset_body");
+  m_pickHint = find("keyset_pick_hint");
   m_categoryCombo = combo("keyset_function_combo");
   m_tabs = As<ui::CTabLayoutUI>(find("function_switch_tablayout"), "TabLayout");
   m_defaultButton = button("key_butt_keydefalut");
@@ -188,6 +190,8 @@ int CKeySetControlUI::MacroCount() const { return m_macroCombo ? m_macroCombo->G
 
 void CKeySetControlUI::SetKeyAssignment(const KeyAssignmentPair& key) {
   m_key = key;
+  if (m_body) m_body->SetVisible(true);
+  if (m_pickHint) m_pickHint->SetVisible(false);
   ShowAssignment(CurrentOf(m_key));
 }
 

@@ -128,6 +128,8 @@ class CKeySetControlUI : public ui::CHorizontalLayoutUI {
   std::string m_keyNameKey;  // the name key shown in the capture box
 
   ui::CControlUI* m_layout = nullptr;
+  ui::CControlUI* m_body = nullptr;      // all but the title, once a key is picked
+  ui::CControlUI* m_pickHint = nullptr;  // until then
   ui::CComboUI* m_categoryCombo = nullptr;
   ui::CTabLayoutUI* m_tabs = nullptr;
   ui::CButtonUI* m_defaultButton = nullptr;
