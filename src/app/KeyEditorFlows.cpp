@@ -68,12 +68,15 @@ pages::IKeyAssignmentPage* CKeyEditorFlows::KeyPage() const {
   return page ? static_cast<pages::IKeyAssignmentPage*>(page->GetInterface(pages::IKeyAssignmentPage::kName)) : nullptr;
 }
 
-editors::CKeySetControlUI* CKeyEditorFlows::Editor() const {
-  pages::IKeyAssignmentPage* page = KeyPage();
-  ui::CControlUI* control = page ? page->KeyEditorControl() : nullptr;
+editors::CKeySetControlUI* CKeyEditorFlows::EditorOf(pages::CZenthariUSBDevice* page) {
+  auto* keys = page ? static_cast<pages::IKeyAssignmentPage*>(page->GetInterface(pages::IKeyAssignmentPage::kName))
+                    : nullptr;
+  ui::CControlUI* control = keys ? keys->KeyEditorControl() : nullptr;
   return control ? static_cast<editors::CKeySetControlUI*>(control->GetInterface(editors::CKeySetControlUI::kClassName))
                  : nullptr;
 }
+
+editors::CKeySetControlUI* CKeyEditorFlows::Editor() const { return EditorOf(Page()); }
 
 void CKeyEditorFlows::OnKeyClicked(int index) {
   pages::CZenthariUSBDevice* page = Page();

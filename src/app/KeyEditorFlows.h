@@ -49,6 +49,8 @@ class CKeyEditorFlows {
   // After the capture started: the hint when keys are seen only with focus.
   void ShowCaptureHint(bool focusOnly);
 
+  // A page's key editor; null when it has none.
+  static editors::CKeySetControlUI* EditorOf(pages::CZenthariUSBDevice* page);
   // The selected page's editor and key operations; null without them.
   editors::CKeySetControlUI* Editor() const;
   pages::IKeyAssignmentPage* KeyPage() const;

@@ -17,6 +17,7 @@
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
+#include "editors/KeySetControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -91,10 +92,7 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   editors::RegisterHookMessages();
   // A capture the user walked away from (a click elsewhere, the window
   // hidden) ends as when its box loses the focus.
-  editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) {
-    if (ui::CControlUI* focus = m_pm.GetFocus(); focus && focus->GetName() == "keyset_keyboard_text_edit")
-      m_pm.SetFocus(nullptr);
-  });
+  editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) { EndKeyCapture(); });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
   RegisterRoutes();
 }
@@ -345,6 +343,12 @@ void CMainWnd::ShowTrayMenu() {
 
 void CMainWnd::AbortEditing() {
   // The macro recorder arrives with its editor; the input hook goes now.
+  m_deviceHook.Uninstall();
+}
+
+void CMainWnd::EndKeyCapture() {
+  if (ui::CControlUI* focus = m_pm.GetFocus(); focus && focus->GetName() == "keyset_keyboard_text_edit")
+    m_pm.SetFocus(nullptr);
   m_deviceHook.Uninstall();
 }
 
@@ -620,15 +624,23 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
       if (m_options.languages) m_options.languages->ApplyLanguage(static_cast<int>(wParam));
       if (m_deviceList)
         for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
-          for (pages::CZenthariUSBDevice* page : *list) page->ReloadTexts();
+          for (pages::CZenthariUSBDevice* page : *list) {
+            page->ReloadTexts();
+            if (editors::CKeySetControlUI* editor = CKeyEditorFlows::EditorOf(page)) editor->ReloadTexts();
+          }
       break;
     default:
       if (m_deviceList) {
         platform::LRESULT result = 0;
+        pages::CZenthariUSBDevice* shown = m_deviceList->SelectedPage();
         if (m_deviceList->HandleMessage(msg, wParam, lParam, result)) {
           if (msg == kDeviceArrivedMessage && m_options.tracer)
             for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages())
               page->CommandChannel().SetReportTracer(m_options.tracer);
+          // The shown device went away: so does a key capture on its page.
+          if (msg == kDeviceRemovedMessage && editors::CDeviceHook::Mode() == editors::kHookSingleKey &&
+              (m_deviceList->SelectedPage() != shown || !shown || !shown->CommandChannel().IsOpen()))
+            EndKeyCapture();
           handled = true;
           return result;
         }

@@ -177,6 +177,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   void StopWorkers();
   void OnDestroy();
   bool IsGameEvent(ui::UINT msg) const;
+  // Takes the focus from the capture box (if it has it) and removes the hook.
+  void EndKeyCapture();
   // The input hook's messages; true when msg was one.
   bool OnHookMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam);
 
