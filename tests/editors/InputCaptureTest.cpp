@@ -4,6 +4,7 @@
 #include <linux/input-event-codes.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "KeyEditorFixture.h"
+#include "app/RunUntil.h"
 #include "config/KeyFunctionCatalogue.h"
 #include "editors/DeviceHook.h"
 #include "platform/core/LinuxKeyTable.h"
@@ -235,8 +237,14 @@ TEST_F(Capture, TheGrabIsReleasedOnEveryWayOut) {
   EXPECT_EQ(ended, CaptureEnd::WindowHidden);
   EXPECT_FALSE(CDeviceHook::Installed());
 
-  // A key capture left by a press outside the program's windows.
+  // A key capture left by a press outside the program's windows: its box
+  // lets go of the focus, so a click on it starts the next one.
   shown.show();
+  QLineEdit box(&shown);
+  box.show();
+  shown.activateWindow();
+  box.setFocus();
+  ASSERT_TRUE(app::test::RunUntil([&] { return box.hasFocus(); }));
   ended.reset();
   hook.Install(kHookSingleKey, window.hwnd, true, true);
   QMouseEvent outside(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(-4000, -4000), Qt::LeftButton, Qt::LeftButton,
@@ -244,6 +252,7 @@ TEST_F(Capture, TheGrabIsReleasedOnEveryWayOut) {
   QCoreApplication::sendEvent(shown.windowHandle(), &outside);
   EXPECT_EQ(ended, CaptureEnd::OutsidePress);
   EXPECT_FALSE(grabber.Holding());
+  EXPECT_FALSE(box.hasFocus());
   // While recording the same press is a recorded button.
   ended.reset();
   hook.Install(kHookMacro, window.hwnd, true, true);
@@ -258,6 +267,34 @@ TEST_F(Capture, TheGrabIsReleasedOnEveryWayOut) {
     other.Install(kHookMacro, window.hwnd, true, true);
   }
   EXPECT_FALSE(grabber.Holding());
+}
+
+// Counts the focus it loses.
+class FocusCounter : public QLineEdit {
+ public:
+  int lost = 0;
+
+ protected:
+  void focusOutEvent(QFocusEvent* e) override {
+    ++lost;
+    QLineEdit::focusOutEvent(e);
+  }
+};
+
+TEST_F(Capture, AnotherWindowTakingTheFocusLeavesAGrabbedCaptureRunning) {
+  FocusCounter box;
+  QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QFocusEvent clickedAway(QEvent::FocusOut, Qt::MouseFocusReason);
+  hook.Install(kHookSingleKey, window.hwnd, true, true);
+  QCoreApplication::sendEvent(&box, &deactivated);
+  EXPECT_EQ(box.lost, 0);
+  QCoreApplication::sendEvent(&box, &clickedAway);
+  EXPECT_EQ(box.lost, 1);
+  // Without a grab the keys stop with the focus, so the capture may end.
+  grabber.allowKeyboard = false;
+  hook.Install(kHookSingleKey, window.hwnd, true, true);
+  QCoreApplication::sendEvent(&box, &deactivated);
+  EXPECT_EQ(box.lost, 2);
 }
 
 TEST_F(Capture, WithoutAGrabKeysAreTakenWhileOurWindowHasFocus) {

@@ -1,9 +1,12 @@
 #include "platform/qt/InputCapture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 #include "platform/core/DiagnosticsSink.h"
@@ -69,6 +72,12 @@ class CCaptureFilter : public QObject {
           m_capture.FeedLinuxKey(code, event->type() == QEvent::KeyPress, static_cast<std::uint32_t>(key->timestamp()));
         return true;  // no control of ours types it
       }
+      case QEvent::FocusOut:
+        // With the keyboard grabbed the keys still come here when another
+        // window takes the focus: the control that started the capture keeps
+        // it (it still loses it to a click elsewhere in our window).
+        return m_grabbed && target->isWidgetType() &&
+               static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
       case QEvent::ShortcutOverride:
         if (!m_keyboard) return false;
         event->accept();  // nor does a shortcut take it
@@ -95,6 +104,7 @@ class CCaptureFilter : public QObject {
   }
 
  public:
+  bool m_grabbed = false;
   bool m_keyboard = false;
   bool m_pointer = false;
   bool m_endOnOutsidePress = false;
@@ -144,6 +154,7 @@ CaptureGrab CInputCapture::Start(IInputCaptureClient* client, const CaptureReque
   WriteDiagnostics(grabbed ? "input capture: grabbed" : "input capture: no grab, while focused only");
 
   if (!m->filter) m->filter = std::make_unique<CCaptureFilter>(*this);
+  m->filter->m_grabbed = grabbed;
   m->filter->m_keyboard = request.keyboard;
   m->filter->m_pointer = request.pointer;
   m->filter->m_endOnOutsidePress = request.endOnOutsidePress;
@@ -173,6 +184,9 @@ void CInputCapture::End(CaptureEnd why) {
   IInputCaptureClient* client = m->client;
   if (m->grab == CaptureGrab::None) return;
   Stop();
+  // The control the capture was started from lets go of the focus, so a
+  // click on it starts the next capture.
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
   if (client) client->OnCaptureEnded(why);
 }
 
