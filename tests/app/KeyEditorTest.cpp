@@ -30,10 +30,11 @@ constexpr KeyFunction kMiddleClick{0x10, 0x04, 0x00};
 // Takes the display's place: the capture holds a grab while this says so.
 class FakeGrabber : public platform::IInputGrabber {
  public:
-  bool GrabKeyboard() override { return holding = true; }
+  bool GrabKeyboard() override { return holding = !refuse; }
   bool GrabPointer() override { return true; }
   void Release() override { holding = false; }
   bool holding = false;
+  bool refuse = false;  // as a Wayland display does
 };
 
 class KeyEditorTest : public LabMainWindowTest {
@@ -232,12 +233,15 @@ TEST_F(KeyEditorTest, ACapturedKeyIsAppliedAndSurvivesARestartUntilSetBackToDefa
   EXPECT_EQ(Saved(2), kMiddleClick);
 }
 
-TEST_F(KeyEditorTest, TheCaptureEndsWhenItsDeviceGoes) {
+TEST_F(KeyEditorTest, WithoutAGrabTheEditorSaysSoAndTheCaptureEndsWithItsDevice) {
   Open();
   Click("key_3");
   ChooseCategory(editors::kCategoryKeyboard);
+  grabber.refuse = true;
   Pm().SetFocus(Control("keyset_keyboard_text_edit"));
   ASSERT_TRUE(editors::CDeviceHook::Installed());
+  EXPECT_EQ(editors::CDeviceHook::Grab(), platform::CaptureGrab::FocusOnly);
+  EXPECT_TRUE(Control("keyset_capture_hint")->IsVisible());
   lab.Unplug(sim::LabDevice::Mouse);
   EXPECT_TRUE(RunUntil([] { return !editors::CDeviceHook::Installed(); }));
   EXPECT_FALSE(grabber.holding);
