@@ -26,6 +26,8 @@ constexpr char kPageSwitchName[] = "device_switch";
 constexpr char kPowerSwitchName[] = "device_power_switch";
 constexpr char kNoDeviceNotice[] = "No_device_Link";
 constexpr char kErrorNotice[] = "Error_device_Link";
+constexpr char kNoDeviceTextName[] = "nodevice_text_label";
+constexpr char kNoDeviceHintName[] = "nodevice_hint_label";
 
 void Trace(const char* text) {
   if (platform::DiagnosticsEnabled()) platform::WriteDiagnostics(text);
@@ -102,6 +104,7 @@ void CDeviceListController::Shutdown() {
     if (!page) continue;
     if (item->GetManager()) item->GetManager()->KillTimer(item);
     page->StopPageThreads();
+    page->SetUserNotice(nullptr);
     m_connector.DeviceLost(page->CommandChannel());
     // Items and pages leave the tree in any order after this.
     page->SetEntryControl(nullptr);
@@ -201,6 +204,7 @@ bool CDeviceListController::CreateDeviceItem(size_t entryIndex, uint16_t role) {
   page->SetKindName(kindRow.kindName);
   page->SetPowerControl(power);
   page->SetPowerDisplay(power);
+  page->SetUserNotice(m_host.UserNotice());
   page->SetDeviceEntry(m_entries[entryIndex]);
   page->SetDeviceTypeCode(kindRow.typeCode);
   page->SetLightFileStem(pageRow.lightNamePrefix);
@@ -274,6 +278,7 @@ void CDeviceListController::AttachCommand(size_t entryIndex) {
     return;
   }
   const device::SupportedDeviceEntry& entry = m_entries[entryIndex];
+  item->ForgetLinkState();
   if (!channel.IsOpen()) {
     CConnectorHost* host = nullptr;
     for (auto& h : m_connectorHosts)
@@ -356,6 +361,7 @@ void CDeviceListController::OnReceiverLink(int row, bool back) {
 void CDeviceListController::OnInfoBlock(bool valid) {
   m_noDeviceNotice = valid;
   if (ui::CControlUI* notice = m_host.PaintManager().FindControl(kErrorNotice)) notice->SetVisible(!valid);
+  ApplyNotices();
 }
 
 void CDeviceListController::OnBatteryRead() {
@@ -400,6 +406,7 @@ void CDeviceListController::RecountVisible() {
   } else if (m_noDeviceNotice) {
     if (ui::CControlUI* notice = pm.FindControl(kNoDeviceNotice)) notice->SetVisible(false);
   }
+  ApplyNotices();
   SetMultiDevice(visible > 1);
   int ticked = 0;
   for (int i = 0; i < ItemCount(); ++i)
@@ -503,6 +510,35 @@ void CDeviceListController::UpdateNoDeviceNotice() {
   int first = -1, visible = 0;
   AnyConnected(first, visible);
   if (ui::CControlUI* notice = m_host.PaintManager().FindControl(kNoDeviceNotice)) notice->SetVisible(visible == 0);
+  ApplyNotices();
+}
+
+bool CDeviceListController::AnyDeviceAsleep() const {
+  for (int i = 0; i < ItemCount(); ++i) {
+    CDeviceOptionUI* item = ItemAt(i);
+    pages::CZenthariUSBDevice* page = item ? item->Page() : nullptr;
+    if (!page || item->LastVisible() || !item->LinkAsleep()) continue;
+    device::CDeviceCommandChannel& channel = page->CommandChannel();
+    if (channel.IsOpen() && channel.IsReceiver()) return true;
+  }
+  return false;
+}
+
+void CDeviceListController::ApplyNotices() {
+  ui::CPaintManagerUI& pm = m_host.PaintManager();
+  const bool asleep = AnyDeviceAsleep();
+  const std::pair<const char*, const char*> texts[] = {
+      {kNoDeviceTextName, asleep ? "main_asleep_text" : "main_no_device_text"},
+      {kNoDeviceHintName, asleep ? "main_asleep_hint" : "main_no_device_hint"}};
+  for (const auto& [name, key] : texts)
+    if (ui::CControlUI* label = pm.FindControl(name); label && label->GetRawText() != key) {
+      label->SetResourceText(true);
+      label->SetText(key);
+    }
+  bool covered = false;
+  for (const char* name : {kNoDeviceNotice, kErrorNotice})
+    if (ui::CControlUI* notice = pm.FindControl(name); notice && notice->IsVisible()) covered = true;
+  if (ui::CControlUI* pages = pm.FindControl(kPageSwitchName)) pages->SetVisible(!covered);
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@ class IDialogBuilderCallback;
 
 namespace pages {
 class CZenthariUSBDevice;
+class IUserNotice;
 }
 
 namespace app {
@@ -48,6 +49,8 @@ class IDeviceListHost {
   // The selected device goes away during a key capture or macro recording:
   // stop the recording (the input hook is removed with kHookControlMessage).
   virtual void AbortEditing() {}
+  // Where the pages tell what they could not do; null: nowhere.
+  virtual pages::IUserNotice* UserNotice() { return nullptr; }
 };
 
 // The device list of the main window: the device-list entries, one selector
@@ -107,6 +110,9 @@ class CDeviceListController {
   // "No_device_Link" follows the visible items while the notice is enabled.
   void UpdateNoDeviceNotice();
   bool IsNoDeviceNoticeEnabled() const { return m_noDeviceNotice; }
+  // A wireless device whose receiver is connected but whose link checks find
+  // it asleep: its item is hidden, and the notice says it sleeps.
+  bool AnyDeviceAsleep() const;
 
   std::vector<device::SupportedDeviceEntry>& Entries() { return m_entries; }
   const std::vector<device::SupportedDeviceEntry>& Entries() const { return m_entries; }
@@ -129,6 +135,10 @@ class CDeviceListController {
   bool HandOver(pages::CZenthariUSBDevice* page, size_t entryIndex);
   std::string LayoutPath(const std::string& name) const;
   void RecountVisible();
+  // The no-device notice's words (nothing, or a sleeping device), and the
+  // pages hidden while a notice covers them: hosted widgets of a page would
+  // otherwise draw through it.
+  void ApplyNotices();
 
   IDeviceListHost& m_host;
   DeviceListTiming m_timing;

@@ -184,8 +184,15 @@ bool CDeviceOptionUI::ChannelOpen() const {
   return m_page && const_cast<pages::CZenthariUSBDevice*>(m_page)->CommandChannel().IsOpen() != 0;
 }
 
+void CDeviceOptionUI::ReportLinkAsleep() {
+  const bool known = m_linkAsleep;
+  m_linkAsleep = true;
+  if (m_visible || !known) SendLink(false);
+}
+
 void CDeviceOptionUI::SendLink(bool back) {
   if (!m_page) return;
+  if (back) m_linkAsleep = false;
   platform::CMessageLoop::Instance().Send(m_page->MainWindow(), kReceiverLinkMessage,
                                           static_cast<platform::WPARAM>(m_page->KindRow()),
                                           back ? 1 : 0);
@@ -211,7 +218,7 @@ void CDeviceOptionUI::OnLinkTimer() {
     // Nothing to check without the receiver's endpoint; a new arrival starts over.
     if (!ChannelOpen()) return;
     if (!m_page->CheckLink()) {
-      if (m_visible) SendLink(false);
+      ReportLinkAsleep();
       Arm(kLinkTimerId, m_timing.linkRetryMs);
       return;
     }
@@ -238,7 +245,7 @@ void CDeviceOptionUI::OnReceiverCheckTimer() {
     m_page->ReadDeviceAll();
     if (m_page->BatteryFlag()) m_page->ReadBattery();
   } else if (!online && m_visible) {
-    SendLink(false);
+    ReportLinkAsleep();
   }
   Arm(kReceiverCheckTimerId, m_timing.receiverCheckMs);
 }

@@ -67,6 +67,10 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
   const std::string& PowerLayoutName() const { return m_powerLayoutName; }
   int PowerIndex() const { return m_powerIndex; }
   int LastVisible() const { return m_visible; }
+  // The last link check through the receiver found the device asleep; a new
+  // connection starts without knowing.
+  bool LinkAsleep() const { return m_linkAsleep; }
+  void ForgetLinkState() { m_linkAsleep = false; }
 
   void Link(pages::CZenthariUSBDevice* page, CMpDevicePowerUI* power) {
     m_page = page;
@@ -92,6 +96,9 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
   bool IsReceiverDevice() const;
   bool ChannelOpen() const;
   void SendLink(bool back);
+  // A link check failed: the list hears of it when the item shows, and once
+  // when the device is found asleep while hidden.
+  void ReportLinkAsleep();
   void Arm(int timerId, int delayMs);
 
   std::string m_synchroSelectedImage = kSynchroSelectedImage;
@@ -101,6 +108,7 @@ class CDeviceOptionUI : public ui::CHorizontalLayoutUI, public pages::IDeviceEnt
   std::string m_powerLayoutName;
   int m_powerIndex = -1;
   int m_visible = 1;
+  bool m_linkAsleep = false;
   int m_deviceKind = 0;
   int m_deviceRole = 0;
   pages::CZenthariUSBDevice* m_page = nullptr;

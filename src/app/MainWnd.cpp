@@ -67,12 +67,14 @@ CMainWnd::CMainWnd() : CMainWnd(Options{}) {}
 
 CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   AddVirtualWnd("mainpage", &g_mainPage);
+  m_statusNotice = std::make_unique<CStatusNotice>(m_pm, m_options.noticeShowMs);
   // The first layout comes while the window is being created, before InitWindow.
   m_deviceList = std::make_unique<CDeviceListController>(*this, m_options.deviceListTiming);
   if (!m_options.dataRoot.empty()) m_deviceList->SetDataRoot(m_options.dataRoot);
   m_performancePanel = std::make_unique<pages::CMousePerformancePanel>(
       [this] { return m_deviceList->SelectedPage(); },
       [this](uint32_t initial) { return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial); });
+  m_performancePanel->SetUserNotice(m_statusNotice.get());
   CProfileFlows::Hooks profileHooks;
   profileHooks.messageBox = [this](const std::string& key, int buttons) {
     return ShowMessageBox(m_hWnd, "", key, m_dpi, true, buttons);
@@ -84,6 +86,7 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   profileHooks.startSwitchTimer = [this] {
     CMessageLoop::Instance().SetTimer(m_hWnd, kTimerProfileSwitch, static_cast<unsigned>(m_options.profileSwitchMs));
   };
+  profileHooks.notice = m_statusNotice.get();
   m_profileFlows = std::make_unique<CProfileFlows>(*m_deviceList, std::move(profileHooks));
   CKeyEditorFlows::Hooks keyHooks;
   keyHooks.notice = [this](const std::string& text, bool isKey) { ShowMessageBox(m_hWnd, "", text, m_dpi, isKey, 0); };
@@ -622,6 +625,7 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
       break;
     case kLanguageChangedMessage:
       if (m_options.languages) m_options.languages->ApplyLanguage(static_cast<int>(wParam));
+      m_statusNotice->ReloadText();
       if (m_deviceList)
         for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
           for (pages::CZenthariUSBDevice* page : *list) {

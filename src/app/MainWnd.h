@@ -12,6 +12,7 @@
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
+#include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
 #include "editors/DeviceHook.h"
@@ -76,6 +77,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
     int discoveryIntervalMs = device::CDeviceScanner::kDefaultIntervalMs;
     int gameRestoreMs = 5000;
     int profileSwitchMs = 400;  // from a choice in the profile combo to the switch
+    int noticeShowMs = CStatusNotice::kDefaultShowMs;  // a failure notice, until it goes by itself
     int scaleTimerMs = 100;
     int companionProbeMs = 1000;   // the audio companion watcher's period
     int companionRetryMs = 500;    // its extra wait while the companion is absent
@@ -134,6 +136,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   // (1 lighting, 2 keys, 3 macros, 4 performance, 5 pointer), and on the keys
   // tab picks key `key` (-1: none). False when there is no such tab.
   bool OpenFunctionTab(int n, int key = -1);
+  CStatusNotice& StatusNotice() { return *m_statusNotice; }
   bool WorkersRunning() const;
   const std::vector<WorkerStop>& WorkerStops() const { return m_workerStops; }
   const std::array<int32_t, 6>& MusicColourBlock() const { return m_musicColour; }
@@ -143,6 +146,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   ui::IDialogBuilderCallback* BuilderCallback() override { return this; }
   platform::HWND MainWindowHandle() const override { return m_hWnd; }
   void AbortEditing() override;
+  pages::IUserNotice* UserNotice() override { return m_statusNotice.get(); }
 
   // The layout's element names the window builds itself: classes first, then
   // composites from their layout files. Case is ignored; null for others.
@@ -184,6 +188,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
 
   Options m_options;
   CNotifyRouter m_router;
+  // Before everything that tells it something, so it goes after them.
+  std::unique_ptr<CStatusNotice> m_statusNotice;
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;

@@ -4,6 +4,7 @@
 #include "app/NotifyRouter.h"
 #include "config/ProfileList.h"
 #include "pages/DeviceProfileUI.h"
+#include "pages/UserNotice.h"
 #include "pages/ZenthariUSBDevice.h"
 
 namespace app {
@@ -12,6 +13,8 @@ namespace {
 constexpr int kNotice = 0;
 constexpr int kQuestion = 1;
 constexpr int kListFull = static_cast<int>(ProfileAddResult::ListFull);
+constexpr int kAdded = static_cast<int>(ProfileAddResult::Done);
+constexpr int kNotAProfile = static_cast<int>(ProfileAddResult::NotAProfile);
 }  // namespace
 
 CProfileFlows::CProfileFlows(CDeviceListController& devices, Hooks hooks)
@@ -42,26 +45,60 @@ int CProfileFlows::Show(const char* key, int buttons) const {
   return m_hooks.messageBox ? m_hooks.messageBox(key, buttons) : 0;
 }
 
+void CProfileFlows::Fail(const char* key, const std::string& detail) {
+  if (m_hooks.notice) m_hooks.notice->ShowFailure(key, detail);
+}
+
+void CProfileFlows::ReportFiles(bool written) {
+  if (written) {
+    if (m_hooks.notice) m_hooks.notice->ReportSuccess();
+    return;
+  }
+  pages::CZenthariUSBDevice* page = Page();
+  Fail(pages::kNoticeProfileFilesFailed, page ? page->DataFolder() : std::string());
+}
+
+void CProfileFlows::ReportAdded(int result) {
+  if (result == kListFull) Show("message_text_32", kNotice);
+  else if (result == kNotAProfile) Fail(pages::kNoticeImportNotProfile);
+  else ReportFiles(result == kAdded);
+}
+
+void CProfileFlows::ReportSwitch(pages::CZenthariUSBDevice* page, int sent) {
+  // Kinds that keep nothing on the device answer 0 with nothing to do.
+  if (!page || !page->WritesProfileToDevice()) return;
+  if (sent == 1) {
+    if (m_hooks.notice) m_hooks.notice->ReportSuccess();
+  } else {
+    Fail(pages::kNoticeSwitchFailed);
+  }
+}
+
 void CProfileFlows::OnAdd() {
-  pages::CDeviceProfileUI* profiles = Profiles();
-  if (profiles && profiles->AddProfile() == kListFull) Show("message_text_32", kNotice);
+  if (pages::CDeviceProfileUI* profiles = Profiles()) ReportAdded(profiles->AddProfile());
 }
 
 void CProfileFlows::OnCopy() {
-  pages::CDeviceProfileUI* profiles = Profiles();
-  if (profiles && profiles->CopyProfile() == kListFull) Show("message_text_32", kNotice);
+  if (pages::CDeviceProfileUI* profiles = Profiles()) ReportAdded(profiles->CopyProfile());
 }
 
 void CProfileFlows::OnDelete() {
   pages::CZenthariUSBDevice* page = Page();
   pages::CDeviceProfileUI* profiles = Profiles();
   if (!profiles) return;
+  // The last profile stays, as the bar always has one; any other refusal is
+  // a list that could not be read or written.
+  if (profiles->GetProfileCount() == 1) return;
   const std::string before = profiles->GetCurrentUuid();
-  profiles->DeleteProfile();
+  if (!profiles->DeleteProfile()) {
+    ReportFiles(false);
+    return;
+  }
+  ReportFiles(true);
   // The page must leave the deleted profile, or its next load would make the
   // file again from the default under the old name.
   const std::string now = profiles->GetCurrentUuid();
-  if (now != before && !now.empty()) page->SwitchToProfile(now);
+  if (now != before && !now.empty()) ReportSwitch(page, page->SwitchToProfile(now));
 }
 
 void CProfileFlows::OnImport() {
@@ -69,15 +106,19 @@ void CProfileFlows::OnImport() {
   if (!profiles || profiles->GetSelectedIndex() < 0 || !m_hooks.openFile) return;
   const std::string path = m_hooks.openFile(kFileFilter);
   if (path.empty()) return;
-  // A file that is not a profile is ignored without a word.
-  if (profiles->ImportProfile(path) == kListFull) Show("message_text_32", kNotice);
+  ReportAdded(profiles->ImportProfile(path));
 }
 
 void CProfileFlows::OnExport() {
   pages::CDeviceProfileUI* profiles = Profiles();
   if (!profiles || profiles->GetSelectedIndex() < 0 || !m_hooks.saveFile) return;
   const std::string path = m_hooks.saveFile(kFileFilter);
-  if (!path.empty()) profiles->ExportProfile(path);
+  if (path.empty()) return;
+  if (profiles->ExportProfile(path)) {
+    if (m_hooks.notice) m_hooks.notice->ReportSuccess();
+  } else {
+    Fail(pages::kNoticeExportFailed, path);
+  }
 }
 
 void CProfileFlows::OnReset() {
@@ -85,16 +126,26 @@ void CProfileFlows::OnReset() {
   pages::CDeviceProfileUI* profiles = Profiles();
   if (!profiles) return;
   if (Show("message_text_22", kQuestion) != 1) return;
-  profiles->ResetProfile();
-  page->SwitchToProfile(profiles->GetCurrentUuid());
+  if (!profiles->ResetProfile()) {
+    // The profile file keeps what it had: the page and the device stay with it.
+    ReportFiles(false);
+    return;
+  }
+  ReportFiles(true);
+  ReportSwitch(page, page->SwitchToProfile(profiles->GetCurrentUuid()));
 }
 
 void CProfileFlows::OnLoadDefaults() {
   pages::CZenthariUSBDevice* page = Page();
   if (!page || Show("message_text_22", kQuestion) != 1) return;
-  page->LoadDefaultProfile();
-  page->WriteKeysFromPage(0);
-  page->WriteSettings(0, 0);
+  const bool stored = page->LoadDefaultProfile();
+  const bool keys = page->WriteKeysFromPage(0) == 1;
+  const bool settings = page->WriteSettings(0, 0) == 1;
+  if (page->WritesProfileToDevice() && !(keys && settings)) {
+    Fail(stored ? pages::kNoticeWriteFailed : pages::kNoticeWriteAndSaveFailed);
+    return;
+  }
+  ReportFiles(stored);
 }
 
 void CProfileFlows::OnRename() {
@@ -114,6 +165,12 @@ void CProfileFlows::OnRename() {
       break;
     case ProfileRenameResult::Duplicate:
       Show("message_text_5", kNotice);
+      break;
+    case ProfileRenameResult::Failed:
+      ReportFiles(false);
+      break;
+    case ProfileRenameResult::Done:
+      ReportFiles(true);
       break;
     default:
       break;
@@ -135,7 +192,7 @@ void CProfileFlows::OnProfileSwitchTimer() {
   const int index = profiles->GetSelectedIndex();
   if (index < 0) return;
   profiles->SelectProfile(index, false);
-  page->SwitchToProfile(profiles->GetCurrentUuid());
+  ReportSwitch(page, page->SwitchToProfile(profiles->GetCurrentUuid()));
 }
 
 }  // namespace app

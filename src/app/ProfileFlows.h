@@ -5,6 +5,7 @@
 namespace pages {
 class CDeviceProfileUI;
 class CZenthariUSBDevice;
+class IUserNotice;
 }  // namespace pages
 
 namespace app {
@@ -14,8 +15,10 @@ class CNotifyRouter;
 
 // What the profile bar's buttons and combo do: add, copy, delete, import,
 // export, reset and rename the selected page's profiles, show their messages,
-// and switch the page to the profile chosen in the combo. No state of its own:
-// every handler works on the selected page's profile bar. UI thread only.
+// and switch the page to the profile chosen in the combo. Refusals keep their
+// message boxes; files that could not be written and profiles the device did
+// not take are told to the user notice. No state of its own: every handler
+// works on the selected page's profile bar. UI thread only.
 class CProfileFlows {
  public:
   // Shows a message box with a language key; buttons 0 = notice, 1 = question.
@@ -31,6 +34,8 @@ class CProfileFlows {
     // Starts (or restarts) the window's one-shot profile switch timer; its
     // expiry calls OnProfileSwitchTimer.
     std::function<void()> startSwitchTimer;
+    // Where failed writes are told; null: nowhere.
+    pages::IUserNotice* notice = nullptr;
   };
 
   // Description and pattern, as the file dialogs take them.
@@ -61,6 +66,12 @@ class CProfileFlows {
   pages::CZenthariUSBDevice* Page() const;
   pages::CDeviceProfileUI* Profiles() const;
   int Show(const char* key, int buttons) const;
+  // An add, copy or import: the list full has its message, the rest a notice.
+  void ReportAdded(int result);
+  void ReportFiles(bool written);
+  // The page switched to a profile: whether the device took it.
+  void ReportSwitch(pages::CZenthariUSBDevice* page, int sent);
+  void Fail(const char* key, const std::string& detail = {});
 
   CDeviceListController& m_devices;
   Hooks m_hooks;

@@ -189,9 +189,9 @@ int CDeviceProfileUI::ImportProfile(const std::string& path) {
   return static_cast<int>(r);
 }
 
-void CDeviceProfileUI::ExportProfile(const std::string& path) { m_model.ExportProfile(path); }
+bool CDeviceProfileUI::ExportProfile(const std::string& path) { return m_model.ExportProfile(path); }
 
-void CDeviceProfileUI::ResetProfile() { m_model.ResetProfile(); }
+bool CDeviceProfileUI::ResetProfile() { return m_model.ResetProfile(); }
 
 int CDeviceProfileUI::RenameProfile(const std::string& name) {
   const ProfileRenameResult r = m_model.RenameProfile(name);
@@ -205,13 +205,14 @@ int CDeviceProfileUI::RenameProfile(const std::string& name) {
   return static_cast<int>(r);
 }
 
-void CDeviceProfileUI::DeleteProfile() {
+bool CDeviceProfileUI::DeleteProfile() {
   const int removed = m_model.GetSelectedIndex();
-  if (!m_model.DeleteProfile()) return;
+  if (!m_model.DeleteProfile()) return false;
   ui::CComboUI* combo = Combo();
   if (combo && removed >= 0 && removed < combo->GetCount()) combo->Remove(combo->GetItemAt(removed));
   SyncCombo();
   SelectProfile(m_model.GetSelectedIndex(), false);
+  return true;
 }
 
 void CDeviceProfileUI::SelectFunctionTab(int tab) {

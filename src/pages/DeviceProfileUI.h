@@ -55,12 +55,14 @@ class CDeviceProfileUI : public ui::CHorizontalLayoutUI {
   int AddProfile();
   int CopyProfile();
   int ImportProfile(const std::string& path);
-  void ExportProfile(const std::string& path);
-  void ResetProfile();
+  // False when the file could not be written.
+  bool ExportProfile(const std::string& path);
+  bool ResetProfile();
   // 1 done, 0 duplicate name, 2 blank name (other ProfileRenameResult values
   // for the checks the main window makes first).
   int RenameProfile(const std::string& name);
-  void DeleteProfile();
+  // False when nothing was deleted: the last profile, or files not written.
+  bool DeleteProfile();
   // Checks tab button n (0..8) and unchecks the others.
   void SelectFunctionTab(int tab);
 

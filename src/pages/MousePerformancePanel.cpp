@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "pages/UserNotice.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/core/MouseDpi.h"
 #include "ui/CheckBoxUI.h"
@@ -53,6 +54,20 @@ CZenthariMouseDevice* CMousePerformancePanel::MousePage() const {
   return page ? static_cast<CZenthariMouseDevice*>(page->GetInterface(CZenthariMouseDevice::kClassName)) : nullptr;
 }
 
+void CMousePerformancePanel::Report(CZenthariMouseDevice& page, int result) {
+  if (!m_notice) return;
+  const bool saveFailed = page.Core().LastSaveFailed();
+  if (result == device::kResultOk) m_notice->ReportSuccess();
+  else if (result == kResultProfileNotSaved) m_notice->ShowFailure(kNoticeSaveFailed);
+  else m_notice->ShowFailure(saveFailed ? kNoticeWriteAndSaveFailed : kNoticeWriteFailed);
+}
+
+void CMousePerformancePanel::ReportSave(bool saved) {
+  if (!m_notice) return;
+  if (saved) m_notice->ReportSuccess();
+  else m_notice->ShowFailure(kNoticeSaveFailed);
+}
+
 // --- settings words ---------------------------------------------------------
 
 void CMousePerformancePanel::OnReportRate(int n, bool chosen) {
@@ -62,7 +77,7 @@ void CMousePerformancePanel::OnReportRate(int n, bool chosen) {
   page->SelectOption("polling_rate_option_", kReportRateOptions, n);
   MouseSystemSettings s = page->SystemSettings();
   s.reportRate = static_cast<uint16_t>(n);
-  page->Core().CommitSystemSettings(s);
+  Report(*page, page->Core().CommitSystemSettings(s));
 }
 
 void CMousePerformancePanel::OnSensorOption(const std::string& prefix, int n, bool chosen) {
@@ -74,7 +89,7 @@ void CMousePerformancePanel::OnSensorOption(const std::string& prefix, int n, bo
   if (prefix == "Silent_Altitude_option_") s.silentAltitude = v;
   else if (prefix == "Linear_Calibration_option_") s.linearCalibration = v;
   else s.ripple = v;
-  page->Core().CommitSystemSettings(s);
+  Report(*page, page->Core().CommitSystemSettings(s));
 }
 
 void CMousePerformancePanel::OnSettingsTab(int n, bool chosen) {
@@ -94,7 +109,7 @@ void CMousePerformancePanel::OnComboChoice(const std::string& name, int position
   else if (name == "device_sleep1_combo") s.deviceSleep1 = data;
   else if (name == "device_sleep2_combo") s.deviceSleep2 = data;
   else return;
-  page->Core().CommitSystemSettings(s);
+  Report(*page, page->Core().CommitSystemSettings(s));
 }
 
 void CMousePerformancePanel::OnPointerValue(const std::string& name, int value) {
@@ -121,7 +136,7 @@ void CMousePerformancePanel::OnPointerValue(const std::string& name, int value) 
   } else {
     return;
   }
-  page->Core().SaveSystemSettings(s);
+  ReportSave(page->Core().SaveSystemSettings(s));
 }
 
 // --- DPI stages ----------------------------------------------------------------
@@ -153,7 +168,7 @@ void CMousePerformancePanel::OnStageEnable(int n, bool ticked) {
   std::vector<DpiStage> stages = page->MouseProfile().GetDpiStages();
   if (static_cast<int>(stages.size()) <= n) stages.resize(static_cast<size_t>(n) + 1);
   stages[static_cast<size_t>(n)].enabled = ticked ? 1 : 0;
-  page->Core().CommitDpiStages(stages, page->Core().CurrentStage());
+  Report(*page, page->Core().CommitDpiStages(stages, page->Core().CurrentStage()));
 }
 
 void CMousePerformancePanel::OnStageSelect(int n, bool chosen) {
@@ -168,7 +183,7 @@ void CMousePerformancePanel::OnStageSelect(int n, bool chosen) {
         i < static_cast<int>(stages.size()) ? StageSliderPosition(stages[static_cast<size_t>(i)], sensor.id) : 0;
     StoreSliderPosition(stages, i, position, sensor);
   }
-  page->Core().CommitDpiStages(stages, n);
+  Report(*page, page->Core().CommitDpiStages(stages, n));
   page->ShowStages();
 }
 
@@ -179,7 +194,7 @@ void CMousePerformancePanel::OnStageSlider(int n, int position, bool dragging) {
   position = ClampDpiIndex(page->Sensor(), position);
   page->ShowStage(n, position);
   if (dragging) return;
-  page->Core().CommitDpiSlider(n, position);
+  Report(*page, page->Core().CommitDpiSlider(n, position));
 }
 
 void CMousePerformancePanel::OnStageEdit(int n, const std::string& typed) {
@@ -188,7 +203,7 @@ void CMousePerformancePanel::OnStageEdit(int n, const std::string& typed) {
   // An empty or non-numeric box converts as 0 does.
   const int position = std::max(page->PositionOfDpi(TypedNumber(typed)), 0);
   page->ShowStage(n, position);
-  page->Core().CommitDpiSlider(n, position);
+  Report(*page, page->Core().CommitDpiSlider(n, position));
 }
 
 void CMousePerformancePanel::OnStageColour(int n) {
@@ -204,7 +219,7 @@ void CMousePerformancePanel::OnStageColour(int n) {
   s.red = static_cast<uint8_t>(*picked >> 16);
   s.green = static_cast<uint8_t>(*picked >> 8);
   s.blue = static_cast<uint8_t>(*picked);
-  page->Core().CommitDpiStages(stages, page->Core().CurrentStage());
+  Report(*page, page->Core().CommitDpiStages(stages, page->Core().CurrentStage()));
 }
 
 // --- the display-only pair ----------------------------------------------------------

@@ -8,6 +8,7 @@ namespace pages {
 
 class CZenthariMouseDevice;
 class CZenthariUSBDevice;
+class IUserNotice;
 
 // The performance settings of the mouse (and, later, keyboard) pages: DPI
 // stages, report rate, sensor options, sleep and debounce times, the logo
@@ -16,7 +17,8 @@ class CZenthariUSBDevice;
 // the notification (the state of the control that sent it) and everything
 // else from the page's profile, stores the changed record, saves the profile
 // file and, for what the device keeps, writes the settings at once. The
-// page's controls are only shown to, never read. UI thread only.
+// page's controls are only shown to, never read. A save or write that fails
+// is told to the user notice. UI thread only.
 class CMousePerformancePanel {
  public:
   // Opens the colour picker on an initial 0xRRGGBB colour; the colour on OK.
@@ -26,6 +28,8 @@ class CMousePerformancePanel {
   using SelectedPage = std::function<CZenthariUSBDevice*()>;
 
   CMousePerformancePanel(SelectedPage selectedPage, ColourPicker pickColour);
+  // Where failed saves and writes are told; null: nowhere.
+  void SetUserNotice(IUserNotice* notice) { m_notice = notice; }
 
   // The handlers, by the index split from the control's name and what the
   // control says. An option group reports the option it left too, so the
@@ -49,9 +53,13 @@ class CMousePerformancePanel {
  private:
   CZenthariUSBDevice* Page() const;
   CZenthariMouseDevice* MousePage() const;
+  // What a commit to the profile and the mouse came to, told to the user.
+  void Report(CZenthariMouseDevice& page, int result);
+  void ReportSave(bool saved);
 
   SelectedPage m_selectedPage;
   ColourPicker m_pickColour;
+  IUserNotice* m_notice = nullptr;
 };
 
 }  // namespace pages

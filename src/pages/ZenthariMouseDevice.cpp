@@ -13,6 +13,7 @@
 #include "device/DeviceCommands.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/PowerDisplay.h"
+#include "pages/UserNotice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/MessageLoop.h"
 #include "ui/CheckBoxUI.h"
@@ -182,7 +183,10 @@ void CZenthariMouseDevice::BuildProfilePaths() {
   const std::string folder = DataFolder();
   m_core->SetDataFolder(folder);
   if (!m_defaultDataFolder.empty()) m_core->SetDefaultDataFolder(m_defaultDataFolder);
-  if (!m_profileStem.empty()) m_core->SetProfilePaths(folder + m_profileStem + ".Json", DefaultProfilePath());
+  // Without a profile (its list could not be made) the shipped default is
+  // loaded into memory only, so the page still has values to show.
+  m_core->SetProfilePaths(m_profileStem.empty() ? std::string() : folder + m_profileStem + ".Json",
+                          DefaultProfilePath());
   m_mouseProfile->SetLightIndexPath(folder + m_lightStem + ".config");
 }
 
@@ -196,14 +200,15 @@ void CZenthariMouseDevice::LoadProfileFile() {
   ApplyProfileToPage();
 }
 
-void CZenthariMouseDevice::LoadDefaultProfile() {
+bool CZenthariMouseDevice::LoadDefaultProfile() {
   BuildProfilePaths();
   const std::string path = DefaultProfilePath();
-  if (path.empty() || m_profileStem.empty()) return;
+  if (path.empty() || m_profileStem.empty()) return false;
   const Json::Value defaults = m_mouseProfile->LoadDefaultDocument(path);
-  if (!defaults.isObject()) return;
-  m_mouseProfile->StoreDocument(defaults, DataFolder() + m_profileStem + ".Json");
+  if (!defaults.isObject()) return false;
+  const bool stored = m_mouseProfile->StoreDocument(defaults, DataFolder() + m_profileStem + ".Json");
   LoadProfileFile();
+  return stored;
 }
 
 int CZenthariMouseDevice::ApplyProfileToPage() { return CZenthariUSBDevice::ApplyProfileToPage(); }
@@ -232,12 +237,20 @@ void CZenthariMouseDevice::ReadDeviceAll() {
   ReadMouseSettingsIntoPage();
   RefreshPage();
   StartLightPreview();
+  ReportUnsavedRead();
 }
 
 void CZenthariMouseDevice::ReadDeviceSettings() {
   BuildProfilePaths();
   ReadMouseSettingsIntoPage();
   RefreshPage();
+  ReportUnsavedRead();
+}
+
+void CZenthariMouseDevice::ReportUnsavedRead() {
+  // The page shows what the mouse reported; the user learns it is not kept,
+  // and where the trouble is, for as long as nothing can be saved.
+  if (m_userNotice && m_core->LastSaveFailed()) m_userNotice->ShowFailure(kNoticeFolderUnwritable, DataFolder(), true);
 }
 
 void CZenthariMouseDevice::ReadMouseSettingsIntoPage() {

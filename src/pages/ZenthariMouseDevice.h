@@ -57,7 +57,7 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   void LoadProfileFile() override;
   void RefreshPage() override;
   void RepairMacroAssignments() override;
-  void LoadDefaultProfile() override;
+  bool LoadDefaultProfile() override;
   std::vector<std::string> GetUsedMacros() override;
   int WriteKeys() override;
   int WriteKeysFromPage(int page) override;
@@ -71,6 +71,7 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   void SetLightSettings(const LightInfo& info) override;
   void SelectKey(int index) override;
   int SendProfileToDevice() override;
+  bool WritesProfileToDevice() const override { return true; }
   void ReloadTexts() override;
   // The base's LED buttons, and the logo with the extra LED's colour.
   void RenderLightFrame() override;
@@ -137,6 +138,8 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   class CUiRelay;
   // ReadMouseSettings, then the device's light into the preview.
   void ReadMouseSettingsIntoPage();
+  // After a read: says so when what was read could not be kept in the profile.
+  void ReportUnsavedRead();
   ui::CControlUI* Sub(const std::string& name);
   std::string LanguageText(const std::string& key);
   void FillCombos();

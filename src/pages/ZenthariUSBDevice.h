@@ -27,6 +27,7 @@ namespace pages {
 
 class CDeviceProfileUI;
 class IPowerDisplay;
+class IUserNotice;
 
 // What a page asks of its device-list entry control: the entry owns the
 // page's timers (render, read all, read settings, battery, link check) and
@@ -104,6 +105,9 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // Where battery reads are shown (the same control, seen from this layer).
   void SetPowerDisplay(IPowerDisplay* display) { m_powerDisplay = display; }
   IPowerDisplay* PowerDisplay() const { return m_powerDisplay; }
+  // Where the page says that something was not done; null: nobody to tell.
+  void SetUserNotice(IUserNotice* notice) { m_userNotice = notice; }
+  IUserNotice* UserNotice() const { return m_userNotice; }
 
   void SetDeviceEntry(const device::SupportedDeviceEntry& entry);
   const device::SupportedDeviceEntry& DeviceEntry() const { return m_entry; }
@@ -208,7 +212,9 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   virtual void LoadProfileFile() {}
   virtual void RefreshPage() {}
   virtual void RepairMacroAssignments() {}
-  virtual void LoadDefaultProfile() {}
+  // Makes the profile file the kind's default again and loads it; false when
+  // the file could not be written (the page keeps the profile it had).
+  virtual bool LoadDefaultProfile() { return true; }
   virtual std::vector<std::string> GetUsedMacros() { return {}; }
   virtual int WriteKeys() { return 0; }
   virtual int WriteKeysFromPage(int /*page*/) { return 0; }
@@ -234,6 +240,9 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // Writes what the loaded profile holds to the device (settings, keys,
   // macros, as the kind stores them); 1 when everything was written.
   virtual int SendProfileToDevice() { return 0; }
+  // Whether this kind writes its profile to the device at all; where it does
+  // not, a 0 from the writes above means "nothing to do", not a failure.
+  virtual bool WritesProfileToDevice() const { return false; }
   // The language changed: texts the page set itself are set again.
   virtual void ReloadTexts() {}
   // The main window is active or hovered (1) or neither (0).
@@ -278,6 +287,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   platform::HWND m_mainWindow = 0;
   ui::CControlUI* m_powerControl = nullptr;
   IPowerDisplay* m_powerDisplay = nullptr;
+  IUserNotice* m_userNotice = nullptr;
   int m_activeState = 0;
   std::atomic<IDeviceEntryTimers*> m_entryTimers{nullptr};
   std::unique_ptr<CBasicProfiledata> m_profileData;

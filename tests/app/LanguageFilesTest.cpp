@@ -14,6 +14,7 @@
 #include "app/LanguageManager.h"
 #include "config/JsonFile.h"
 #include "config/KeyFunctionCatalogue.h"
+#include "pages/UserNotice.h"
 #include "ui/ContainerUI.h"
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
@@ -140,6 +141,8 @@ TEST(LanguageFiles, EveryKeyTheProgramAndItsDataLookUpHasWords) {
        {"kb_device_name_text", "ms_device_name_text", "hard_mp_device_name_text", "soft_mp_device_name_text",
         "hd_device_name_text", "hub_device_name_text", "unknow_device_name_text", "Phone_type_iphone",
         "Phone_type_samsung", "Phone_type_other", "Phone_type_no_device", "Repeat_Delay_Time", "Repeat_input_text"}},
+      {"notices", {std::begin(pages::kNoticeKeys), std::end(pages::kNoticeKeys)}},
+      {"no-device notice", {"main_no_device_text", "main_no_device_hint", "main_asleep_text", "main_asleep_hint"}},
       {"lighting directions",
        {"light_set_right_to_left_text", "light_set_left_to_right_text", "light_set_clockwise_text",
         "light_set_anticlockwise_text", "light_set_down_to_up_text", "light_set_up_to_down_text",

@@ -21,6 +21,7 @@
 #include "config/MouseProfiledata.h"
 #include "device/hid/HidBackend.h"
 #include "pages/DeviceProfileUI.h"
+#include "pages/UserNotice.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "ui/ComboUI.h"
 #include "ui/custom/CustomControls.h"
@@ -41,6 +42,17 @@ class ProfileWindow : public TestMainWindow {
 
  private:
   std::string m_root;
+};
+
+// What the flows tell the user notice.
+class RecordingNotice : public pages::IUserNotice {
+ public:
+  void ShowFailure(const std::string& key, const std::string& detail, bool) override {
+    failures.push_back(key + (detail.empty() ? "" : " " + detail));
+  }
+  void ReportSuccess() override { ++successes; }
+  std::vector<std::string> failures;
+  int successes = 0;
 };
 
 class ProfileFlowsTest : public DeviceListTest {
@@ -77,6 +89,7 @@ class ProfileFlowsTest : public DeviceListTest {
       return savePath;
     };
     hooks.startSwitchTimer = [this] { ++timerStarts; };
+    hooks.notice = &notice;
     flows = std::make_unique<CProfileFlows>(*list, hooks);
     flows->RegisterRoutes(router);
   }
@@ -132,6 +145,7 @@ class ProfileFlowsTest : public DeviceListTest {
   int answer = 0;
   std::string openPath, savePath;
   int timerStarts = 0;
+  RecordingNotice notice;
 };
 
 TEST_F(ProfileFlowsTest, EveryProfileControlHasItsRoute) {
@@ -247,7 +261,7 @@ TEST_F(ProfileFlowsTest, ImportAndExportGoThroughTheDialogs) {
   EXPECT_EQ(filters, (std::vector<std::string>{CProfileFlows::kFileFilter, CProfileFlows::kFileFilter}));
   EXPECT_EQ(ComboNames(), (std::vector<std::string>{"Game"}));
 
-  // Something that is not a profile is ignored without a word.
+  // Something that is not a profile is not added, and no message box asks about it.
   for (const char* text : {"{\"foo\": 1}", "[1, 2]", "not json", "{\"profilename\": \"x\"}"}) {
     openPath = (root / "Other.json").string();
     std::ofstream(openPath, std::ios::trunc) << text;
@@ -267,6 +281,73 @@ TEST_F(ProfileFlowsTest, ImportAndExportGoThroughTheDialogs) {
   const Json::Value imported = ReadJsonFile(bar->Model().GetProfilePath(1));
   EXPECT_EQ(imported["profilename"].asString(), "Game(1)");
   EXPECT_EQ(imported["Device"], ReadJsonFile(savePath)["Device"]);
+}
+
+// Files that cannot be written, and files that are not profiles, are told to
+// the notice instead of passing in silence; the list and the page stay as
+// they were.
+TEST_F(ProfileFlowsTest, WhatCouldNotBeDoneIsToldWithItsCause) {
+  const auto unusable = [this] {
+    std::filesystem::remove_all(root / "user");
+    std::ofstream(root / "user") << "not a folder\n";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> profiles;
+    std::function<void()> act;
+    std::string told;  // empty: nothing
+  };
+  const std::string filesFailed = std::string(pages::kNoticeProfileFilesFailed) + " " + KindFolder();
+  const std::string exportPath = (root / "no-such-folder" / "Game.json").string();
+  const Case cases[] = {
+      {"import of a file that is not a profile", {"Game", "Work"},
+       [&] {
+         openPath = (root / "Other.json").string();
+         std::ofstream(openPath, std::ios::trunc) << "{\"foo\": 1}";
+         Click("device_import_btn");
+       },
+       pages::kNoticeImportNotProfile},
+      {"export into a folder that is not there", {"Game", "Work"},
+       [&] {
+         savePath = exportPath;
+         Click("device_export_btn");
+       },
+       std::string(pages::kNoticeExportFailed) + " " + exportPath},
+      {"add", {"Game", "Work"}, [&] { unusable(); Click("device_add_btn"); }, filesFailed},
+      {"copy", {"Game", "Work"}, [&] { unusable(); Click("device_copy_btn"); }, filesFailed},
+      {"rename", {"Game", "Work"},
+       [&] {
+         unusable();
+         bar->SetNameText("Other");
+         Click("device_profile_edit_save_btn");
+       },
+       filesFailed},
+      {"delete", {"Game", "Work"}, [&] { unusable(); Click("device_sub_btn"); }, filesFailed},
+      {"reset", {"Game", "Work"},
+       [&] {
+         unusable();
+         answer = 1;
+         Click("device_reset_btn");
+       },
+       filesFailed},
+      {"the last profile is kept quietly, as always", {"Game"}, [&] { Click("device_sub_btn"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(c.profiles, static_cast<int>(c.profiles.size()) - 1);
+    const std::vector<std::string> shown = ComboNames();
+    const std::string stem = page->ProfileStem();
+    c.act();
+    EXPECT_EQ(notice.failures, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    EXPECT_EQ(ComboNames(), shown);
+    EXPECT_EQ(page->ProfileStem(), stem);
+    EXPECT_TRUE(std::find(messages.begin(), messages.end(), "message_text_32") == messages.end());
+    lab.Unplug(sim::LabDevice::Mouse);
+    TearDown();
+    notice = {};
+    messages.clear();
+    SetUp();
+  }
 }
 
 TEST_F(ProfileFlowsTest, DeletingMovesThePageToTheNewSelection) {

@@ -194,6 +194,15 @@ int CMouseDeviceCore::ReadSettingsRecord() {
   m_settings = s;
   m_profile.SetActiveStage(r[kCurrentStage]);
   m_lastSaveFailed = !m_profile.SaveDocument();
+  if (m_lastSaveFailed) {
+    // A profile that cannot be kept (often only the shipped default in
+    // memory) is not what the mouse uses: its stages are the mouse's own.
+    const size_t count = m_stages.empty() ? kStageCount : std::min(m_stages.size(), kStageCount);
+    std::vector<DpiStage> stages;
+    for (size_t i = 0; i < count; ++i) stages.push_back(StageFromRecord(r, i));
+    m_stages = stages;
+    m_profile.SetDpiStages(stages);
+  }
   return m_lastSaveFailed ? kResultProfileNotSaved : kResultOk;
 }
 
