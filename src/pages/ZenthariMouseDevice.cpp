@@ -347,8 +347,13 @@ int CZenthariMouseDevice::SendKeyAssignments() {
   if (!m_channel.IsOpen()) return kMacroDownloadFailed;
   const CMouseDeviceCore::KeySendResult r = m_core->SendKeyAssignments();
   RebuildKeyInfoList();
-  if (r.keys != device::kResultOk || r.macros == kMacroDownloadFailed) return kMacroDownloadFailed;
-  return r.macros;
+  const bool written = r.keys == device::kResultOk && r.macros != kMacroDownloadFailed;
+  // The editor tells of the mouse; a profile that could not be saved is told here.
+  if (m_userNotice) {
+    if (!r.saved) m_userNotice->ShowFailure(written ? kNoticeSaveFailed : kNoticeWriteAndSaveFailed);
+    else if (written && r.macros == 0) m_userNotice->ReportSuccess();
+  }
+  return written ? r.macros : kMacroDownloadFailed;
 }
 
 void CZenthariMouseDevice::SetDpiRanges(int sliderMax, int editMax) {
