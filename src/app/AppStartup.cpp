@@ -13,6 +13,7 @@
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
+#include "editors/KeySetControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
@@ -57,6 +58,7 @@ void LocateResources() {
   CDeviceOptionUI::RegisterControls();
   pages::CZenthariUSBDevice::RegisterControlClass();
   pages::CDeviceProfileUI::RegisterControlClass();
+  editors::CKeySetControlUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
@@ -112,6 +114,19 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         return false;
       }
       options.language = static_cast<int>(n);
+    } else if (a == "--tab") {
+      if (!value(v)) return false;
+      // N, or N:KEY to pick a key of the drawn device as well.
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      long key = -1;
+      if (*end == ':') key = std::strtol(end + 1, &end, 10);
+      if (end == v.c_str() || *end || n < 1 || n > 5 || key < -1 || key > 169) {
+        error = "--tab takes a function tab 1..5, optionally :KEY";
+        return false;
+      }
+      options.tab = static_cast<int>(n);
+      options.tabKey = static_cast<int>(key);
     } else {
       error = "unknown option " + a;
       return false;
@@ -238,10 +253,12 @@ int RunProgram(const CStartupOptions& options) {
       // to be read; a pass that never ends still gives a picture.
       const std::string path = options.screenshot;
       const int scale = options.scale;
-      auto shoot = [wnd, path, scale, &code] {
+      const int tab = options.tab, tabKey = options.tabKey;
+      auto shoot = [wnd, path, scale, tab, tabKey, &code] {
         static bool done = false;
         if (done) return;
         done = true;
+        if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
         wnd->GetPaintManager()->SetDPI(scale);
         wnd->GetPaintManager()->UpdateLayout();
         if (!wnd->GetPaintManager()->SaveImage(path)) {
@@ -255,6 +272,13 @@ int RunProgram(const CStartupOptions& options) {
         if (settle >= 0) platform::CMessageLoop::Instance().PostCall(shoot, static_cast<unsigned>(settle));
       });
       loop.PostCall(shoot, 15000);
+    } else if (options.tab > 0) {
+      // As for a picture: once the devices the first pass found were read.
+      const int tab = options.tab, tabKey = options.tabKey, settle = options.screenshotSettleMs;
+      wnd->SetFirstDiscoveryCallback([wnd, tab, tabKey, settle] {
+        platform::CMessageLoop::Instance().PostCall([wnd, tab, tabKey] { wnd->OpenFunctionTab(tab, tabKey); },
+                                                    static_cast<unsigned>(std::max(settle, 0)));
+      });
     }
     wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
     if (!wnd->IsLayoutBuilt()) {

@@ -12,6 +12,8 @@ struct CStartupOptions {
   std::string screenshot;  // --screenshot PATH: render to a PNG and exit
   int scale = 96;          // --scale N: 48 to 192 in steps of 24
   int language = -1;       // --language N: index in "Language.config"; -1 = the stored choice
+  int tab = 0;              // --tab N[:KEY]: function tab N of the shown page once devices are read
+  int tabKey = -1;          //   and key KEY of its drawn device picked; -1 none
   bool tray = false;       // --tray: start in the tray, the window hidden (autostart)
   bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
   std::string labDevices;  // the lab's devices; empty = the lab's default set

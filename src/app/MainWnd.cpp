@@ -17,6 +17,7 @@
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
+#include "editors/KeySetControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -25,6 +26,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/FileDialog.h"
 #include "ui/MenuWnd.h"
+#include "ui/OptionUI.h"
 #include "ui/PaintManagerUI.h"
 
 namespace app {
@@ -86,11 +88,20 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   };
   profileHooks.notice = m_statusNotice.get();
   m_profileFlows = std::make_unique<CProfileFlows>(*m_deviceList, std::move(profileHooks));
+  CKeyEditorFlows::Hooks keyHooks;
+  keyHooks.notice = [this](const std::string& text, bool isKey) { ShowMessageBox(m_hWnd, "", text, m_dpi, isKey, 0); };
+  keyHooks.sendSelf = [this](platform::UINT message, platform::WPARAM wParam) { SendMessage(message, wParam, 0); };
+  m_keyEditorFlows = std::make_unique<CKeyEditorFlows>(*m_deviceList, std::move(keyHooks));
+  editors::RegisterHookMessages();
+  // A capture the user walked away from (a click elsewhere, the window
+  // hidden) ends as when its box loses the focus.
+  editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) { EndKeyCapture(); });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
   RegisterRoutes();
 }
 
 CMainWnd::~CMainWnd() {
+  editors::CDeviceHook::SetEndedHandler(nullptr);
   // A window torn down without its destroy message still stops its threads.
   StopWorkers();
   if (m_deviceList) m_deviceList->Shutdown();
@@ -103,6 +114,7 @@ void CMainWnd::RegisterRoutes() {
   CNotifyRouter& r = m_router;
   RegisterPerformanceRoutes(r, *m_performancePanel);
   m_profileFlows->RegisterRoutes(r);
+  m_keyEditorFlows->RegisterRoutes(r);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
@@ -333,7 +345,48 @@ void CMainWnd::ShowTrayMenu() {
 }
 
 void CMainWnd::AbortEditing() {
-  // The input hook and the macro recorder arrive with the editors; nothing runs yet.
+  // The macro recorder arrives with its editor; the input hook goes now.
+  m_deviceHook.Uninstall();
+}
+
+void CMainWnd::EndKeyCapture() {
+  if (ui::CControlUI* focus = m_pm.GetFocus(); focus && focus->GetName() == "keyset_keyboard_text_edit")
+    m_pm.SetFocus(nullptr);
+  m_deviceHook.Uninstall();
+}
+
+bool CMainWnd::OpenFunctionTab(int n, int key) {
+  static constexpr const char* kTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"};
+  pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+  if (!page || n < 1 || n > static_cast<int>(std::size(kTabs))) return false;
+  auto* option = ui::As<ui::COptionUI>(page->FindSubControl(kTabs[n - 1]), "Option");
+  if (!option) return false;
+  option->Selected(true);
+  if (key >= 0) m_keyEditorFlows->OnKeyClicked(key);
+  return true;
+}
+
+bool CMainWnd::OnHookMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) {
+  if (msg == kHookControlMessage) {
+    if (wParam == 1) {
+      m_deviceHook.Install(editors::kHookSingleKey, m_hWnd, true, true);
+      m_keyEditorFlows->ShowCaptureHint(editors::CDeviceHook::Grab() == platform::CaptureGrab::FocusOnly);
+    } else if (wParam == 0) {
+      m_deviceHook.Uninstall();
+    }
+    return true;
+  }
+  if (msg == 0) return false;
+  if (msg == editors::KeyboardHookMessage(editors::kHookSingleKey)) {
+    if (lParam) m_keyEditorFlows->OnCapturedKey(wParam, *reinterpret_cast<const platform::KeyboardHookRecord*>(lParam));
+    return true;
+  }
+  // The recordings' messages are the macro editor's; until it comes they are
+  // taken and dropped, as the unused modes' are.
+  for (int mode : {editors::kHookHitKey, editors::kHookMacro, editors::kHookMacroPrevious, editors::kHookMacroLater,
+                   editors::kHookMacroSingle})
+    if (msg == editors::KeyboardHookMessage(mode) || msg == editors::MouseHookMessage(mode)) return true;
+  return false;
 }
 
 void CMainWnd::SetLightControlText() {
@@ -538,6 +591,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     OnGameEvent(wParam, lParam);
     return 0;
   }
+  if (OnHookMessage(msg, wParam, lParam)) {
+    handled = true;
+    return 0;
+  }
   switch (msg) {
     case WM_COPYDATA:
       OnCopyData(lParam);
@@ -571,15 +628,23 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
       m_statusNotice->ReloadText();
       if (m_deviceList)
         for (auto* list : {&m_deviceList->MousePages(), &m_deviceList->KeyboardPages()})
-          for (pages::CZenthariUSBDevice* page : *list) page->ReloadTexts();
+          for (pages::CZenthariUSBDevice* page : *list) {
+            page->ReloadTexts();
+            if (editors::CKeySetControlUI* editor = CKeyEditorFlows::EditorOf(page)) editor->ReloadTexts();
+          }
       break;
     default:
       if (m_deviceList) {
         platform::LRESULT result = 0;
+        pages::CZenthariUSBDevice* shown = m_deviceList->SelectedPage();
         if (m_deviceList->HandleMessage(msg, wParam, lParam, result)) {
           if (msg == kDeviceArrivedMessage && m_options.tracer)
             for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages())
               page->CommandChannel().SetReportTracer(m_options.tracer);
+          // The shown device went away: so does a key capture on its page.
+          if (msg == kDeviceRemovedMessage && editors::CDeviceHook::Mode() == editors::kHookSingleKey &&
+              (m_deviceList->SelectedPage() != shown || !shown || !shown->CommandChannel().IsOpen()))
+            EndKeyCapture();
           handled = true;
           return result;
         }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/DeviceListController.h"
+#include "app/KeyEditorFlows.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
 #include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
+#include "editors/DeviceHook.h"
 #include "pages/MousePerformancePanel.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
@@ -129,6 +131,11 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   bool HasTray() const { return m_trayAvailable; }
   CDeviceListController* DeviceList() { return m_deviceList.get(); }
   CNotifyRouter& Router() { return m_router; }
+  CKeyEditorFlows& KeyEditor() { return *m_keyEditorFlows; }
+  // Shows function tab n of the selected page as a click on its tab would
+  // (1 lighting, 2 keys, 3 macros, 4 performance, 5 pointer), and on the keys
+  // tab picks key `key` (-1: none). False when there is no such tab.
+  bool OpenFunctionTab(int n, int key = -1);
   CStatusNotice& StatusNotice() { return *m_statusNotice; }
   bool WorkersRunning() const;
   const std::vector<WorkerStop>& WorkerStops() const { return m_workerStops; }
@@ -174,6 +181,10 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   void StopWorkers();
   void OnDestroy();
   bool IsGameEvent(ui::UINT msg) const;
+  // Takes the focus from the capture box (if it has it) and removes the hook.
+  void EndKeyCapture();
+  // The input hook's messages; true when msg was one.
+  bool OnHookMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam);
 
   Options m_options;
   CNotifyRouter m_router;
@@ -182,6 +193,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
+  std::unique_ptr<CKeyEditorFlows> m_keyEditorFlows;
+  editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};

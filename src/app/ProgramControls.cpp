@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "editors/KeySetControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -58,7 +59,7 @@ const DirectClass kDirectClasses[] = {
     {"LightControl", nullptr},
     {"MagicControl", nullptr},
     {"Voice6533Control", nullptr},
-    {"KeySetControl", nullptr},
+    {"KeySetControl", &Make<editors::CKeySetControlUI>},
     {"ShootControl", nullptr},
 };
 

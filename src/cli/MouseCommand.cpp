@@ -8,6 +8,7 @@
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
+#include "config/KeyFunctionText.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
 #include "device/DeviceCommandChannel.h"
@@ -29,7 +30,11 @@ const char kUsage[] =
     "  write-macros              the macros the keys use\n"
     "  write-shoot               the four recoil patterns\n"
     "  dpi STAGE VALUE           stage 0..6 to VALUE DPI (within the sensor's range): stored,\n"
-    "                            saved and written; prints the DPI the mouse gets\n";
+    "                            saved and written; prints the DPI the mouse gets\n"
+    "  keys                      each page key: its place in the mouse's key table, its function\n"
+    "  assign KEY FUNCTION       page key 0..10 gets FUNCTION (0xTTPPQQ, or default): stored and\n"
+    "                            saved in the profile, the key table and the macros the keys use\n"
+    "                            written; prints the key's new function\n";
 
 constexpr int kMouseRow = 4;
 constexpr int kReceiverRow = 6;
@@ -168,8 +173,78 @@ int SetDpi(CMouseDeviceCore& core, const std::string& profilePath, int stage, un
   return Outcome("dpi", r, core, profilePath);
 }
 
+// The key list's words for a function: name keys as "keyfn describe" gives
+// them, macros by their names.
+std::string Describe(const CMouseDeviceCore& core, KeyFunction f) {
+  const auto text = DescribeKeyFunction(f, core.MacroNames(), KeyPageKind::Mouse,
+                                        [](std::string_view key) { return std::string(key); });
+  return text ? Printable(*text) : "-";
+}
+
+KeyFunction CurrentFunction(const CMouseDeviceCore& core, int key) {
+  const std::vector<KeyAssignmentPair>& keys = core.KeyAssignments();
+  if (key < 0 || static_cast<size_t>(key) >= keys.size()) return {};
+  const KeyAssignmentPair& k = keys[static_cast<size_t>(key)];
+  return {k.type, k.param1, k.param2};
+}
+
+std::string PositionText(const CMouseDeviceCore& core, int key) {
+  const int p = core.KeyPositions()[static_cast<size_t>(key)];
+  if (p == kNoKeyPosition) return "none";
+  const bool remembered = core.KeyPositionSources()[static_cast<size_t>(key)] == KeyPositionSource::Remembered;
+  return std::to_string(p) + (remembered ? " (remembered)" : "");
+}
+
+void PrintKey(const CMouseDeviceCore& core, int key) {
+  const KeyFunction f = CurrentFunction(core, key);
+  std::printf("key %d %s position %s function 0x%06X %s\n", key, kMouseKeys[static_cast<size_t>(key)].nameKey,
+              PositionText(core, key).c_str(), PackKeyFunction(f), Describe(core, f).c_str());
+}
+
+int Keys(CMouseDeviceCore& core) {
+  core.LoadDefaults();
+  for (int j = 0; j < kMousePageKeys; ++j) PrintKey(core, j);
+  return 0;
+}
+
+// FUNCTION of "assign": its value, or nothing for "default".
+struct Assignment {
+  int key = 0;
+  bool toDefault = false;
+  KeyFunction function;
+};
+
+int Assign(CMouseDeviceCore& core, const std::string& profilePath, const Assignment& a) {
+  core.LoadDefaults();
+  if (static_cast<size_t>(a.key) >= core.KeyAssignments().size())
+    return Fail("refused: " + Printable(profilePath) + " has no key " + std::to_string(a.key) + "; nothing was changed");
+  KeyFunction f = a.function;
+  if (a.toDefault) {
+    const KeyAssignmentPair& k = core.KeyAssignments()[static_cast<size_t>(a.key)];
+    f = {k.defaultType, k.defaultParam1, k.defaultParam2};
+  }
+  const int macros = static_cast<int>(core.MacroNames().size());
+  if (IsMacroType(f.type) && f.p1 >= macros)
+    return Fail("refused: there is no macro " + std::to_string(f.p1) + " (the macro list has " + std::to_string(macros) +
+                "); nothing was changed");
+  core.StoreKeyAssignment(a.key, f);
+  const CMouseDeviceCore::KeySendResult r = core.SendKeyAssignments();
+  PrintKey(core, a.key);
+  int status = 0;
+  if (!r.saved) status = Fail("cannot write " + Printable(profilePath) + ": the profile file keeps its earlier keys");
+  if (r.keys != kResultOk) return Failed("assign: key table", r.keys);
+  if (core.KeyPositions()[static_cast<size_t>(a.key)] == kNoKeyPosition)
+    status = Fail("key " + std::to_string(a.key) + " has no place in the mouse's key table: saved, not sent");
+  if (r.macros == kMacroDownloadFailed) return Failed("assign: macros", r.macros);
+  if (r.macros > 0) {
+    std::printf("refused: the macros are %d events too many for the mouse\n", r.macros);
+    return 1;
+  }
+  return status;
+}
+
 int RunAction(CMouseDeviceCore& core, const std::string& action, const std::string& profilePath,
-              int profileSlot, int stage, unsigned long dpi) {
+              int profileSlot, int stage, unsigned long dpi, const Assignment& assignment) {
   if (action == "read") return Read(core, profilePath);
   if (action == "write-settings") {
     if (int refused = LoadProfile(core, profilePath)) return refused;
@@ -195,6 +270,8 @@ int RunAction(CMouseDeviceCore& core, const std::string& action, const std::stri
     std::printf("wrote key table of %d keys\n", core.KeyCount());
     return 0;
   }
+  if (action == "keys") return Keys(core);
+  if (action == "assign") return Assign(core, profilePath, assignment);
   if (action == "write-macros") {
     const std::vector<int> used = core.GetUsedMacros();
     r = core.WriteMacros(used);
@@ -234,14 +311,28 @@ int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>
     }
   }
   const bool known = action == "read" || action == "write-settings" || action == "write-keys" ||
-                     action == "write-macros" || action == "write-shoot" || action == "dpi";
+                     action == "write-macros" || action == "write-shoot" || action == "dpi" ||
+                     action == "keys" || action == "assign";
   if (!known) return Refuse(kUsage);
   if (profileGiven && action != "write-settings") return Refuse("--profile is for write-settings");
   unsigned long stage = 0, dpi = 0;
+  Assignment assignment;
   if (action == "dpi") {
     if (operands.size() != 2) return Refuse("dpi takes STAGE VALUE");
     if (!ParseNumber(operands[0], 6, stage)) return Refuse("STAGE is 0..6");
     if (!ParseNumber(operands[1], 65535, dpi)) return Refuse("VALUE is a DPI value up to 65535");
+  } else if (action == "assign") {
+    unsigned long key = 0, packed = 0;
+    if (operands.size() != 2) return Refuse("assign takes KEY FUNCTION");
+    if (!ParseNumber(operands[0], kMousePageKeys - 1, key)) return Refuse("KEY is 0..10");
+    assignment.key = static_cast<int>(key);
+    if (operands[1] == "default") {
+      assignment.toDefault = true;
+    } else if (ParseNumber(operands[1], 0xFFFFFF, packed)) {
+      assignment.function = UnpackKeyFunction(static_cast<uint32_t>(packed));
+    } else {
+      return Refuse("FUNCTION is 0x000000 to 0xFFFFFF, or default");
+    }
   } else if (!operands.empty()) {
     return Refuse(action + " takes no operands");
   }
@@ -268,5 +359,5 @@ int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>
   core.SetDefaultDataFolder(DefaultDataFolder());
   core.SetProfilePaths(profilePath, defaultProfile);
   return session.Finish(RunAction(core, action, profilePath, static_cast<int>(profileSlot),
-                                  static_cast<int>(stage), dpi));
+                                  static_cast<int>(stage), dpi, assignment));
 }

@@ -37,6 +37,7 @@ const char kUsage[] =
     "  macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
     "  keyfn describe 0xTTPPQQ | keyfn scan 0xSC [--extended]\n"
     "  mouse read|write-settings [--profile N]|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
+    "        |keys|assign KEY FUNCTION\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"

@@ -96,6 +96,7 @@ std::string CZenthariMouseDevice::GetClass() const { return kClassName; }
 
 void* CZenthariMouseDevice::GetInterface(const std::string& name) {
   if (name == kClassName) return this;
+  if (name == IKeyAssignmentPage::kName) return static_cast<IKeyAssignmentPage*>(this);
   return CZenthariUSBDevice::GetInterface(name);
 }
 
@@ -315,6 +316,45 @@ void CZenthariMouseDevice::RequestReadSettings(int delayMs) {
 }
 
 void CZenthariMouseDevice::KeyListChanged() { RebuildKeyInfoList(); }
+
+// --- key editor -------------------------------------------------------------------
+
+bool CZenthariMouseDevice::KeyAssignmentOf(int key, KeyAssignmentPair& out) {
+  const std::vector<KeyAssignmentPair>& keys = m_core->KeyAssignments();
+  if (key < 0 || key >= static_cast<int>(keys.size())) return false;
+  out = keys[static_cast<size_t>(key)];
+  return true;
+}
+
+std::string CZenthariMouseDevice::KeyNameText(int key) {
+  if (key < 0 || key >= kPageKeyCount) return {};
+  return LanguageText(kMouseKeys[static_cast<size_t>(key)].nameKey);
+}
+
+std::vector<std::string> CZenthariMouseDevice::KeyMacroNames() {
+  BuildProfilePaths();
+  m_core->LoadDefaults();
+  return m_core->MacroNames();
+}
+
+bool CZenthariMouseDevice::StoreKeyAssignment(int key, KeyFunction function) {
+  if (!m_core->StoreKeyAssignment(key, function)) return false;
+  RebuildKeyInfoList();
+  return true;
+}
+
+int CZenthariMouseDevice::SendKeyAssignments() {
+  if (!m_channel.IsOpen()) return kMacroDownloadFailed;
+  const CMouseDeviceCore::KeySendResult r = m_core->SendKeyAssignments();
+  RebuildKeyInfoList();
+  const bool written = r.keys == device::kResultOk && r.macros != kMacroDownloadFailed;
+  // The editor tells of the mouse; a profile that could not be saved is told here.
+  if (m_userNotice) {
+    if (!r.saved) m_userNotice->ShowFailure(written ? kNoticeSaveFailed : kNoticeWriteAndSaveFailed);
+    else if (written && r.macros == 0) m_userNotice->ReportSuccess();
+  }
+  return written ? r.macros : kMacroDownloadFailed;
+}
 
 void CZenthariMouseDevice::SetDpiRanges(int sliderMax, int editMax) {
   for (int i = 0; i < kStageCount; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lighting/MouseLightSteps.h"
+#include "pages/KeyAssignmentPage.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/IMouseDeviceHost.h"
 #include "pages/core/MouseDeviceCore.h"
@@ -27,7 +28,7 @@ namespace pages {
 // preview with the mouse's own effect table (lighting::CMouseLightSteps).
 // The notification listeners read the mouse's 16-bit codes on both links.
 // UI thread, except the two notification listeners and the preview thread.
-class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost {
+class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost, public IKeyAssignmentPage {
  public:
   static constexpr char kClassName[] = "ZenthariMouseDevice";
   static constexpr int kStageCount = 7;
@@ -107,6 +108,15 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost 
   const MouseSystemSettings& SystemSettings() const { return m_core->SystemSettings(); }
   // What the last full read's information block and key table sequence returned.
   int LastReadResult() const { return m_lastReadResult; }
+
+  // --- IKeyAssignmentPage ---
+  ui::CControlUI* KeyEditorControl() override { return m_keyEditor; }
+  int KeyEditorDeviceKind() override { return DeviceKind(); }
+  bool KeyAssignmentOf(int key, KeyAssignmentPair& out) override;
+  std::string KeyNameText(int key) override;
+  std::vector<std::string> KeyMacroNames() override;
+  bool StoreKeyAssignment(int key, KeyFunction function) override;
+  int SendKeyAssignments() override;
 
   // --- IMouseDeviceHost ---
   void ReportInfoBlock(bool valid) override;

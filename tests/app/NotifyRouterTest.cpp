@@ -170,6 +170,20 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "itemselect whole device_sleep1_combo", "itemselect whole device_sleep2_combo",
       "itemselect whole logo_led_mode_combo", "killfocus prefix DPI_edit_", "killfocus prefix yorbe_DPI_edit_",
       "click prefix DPI_color_option_",
+      // The key assignment editor and the drawn keys.
+      "click prefix key_", "click whole key_butt_keysave", "click whole key_butt_keydefalut",
+      "click whole key_butt_keycancel", "click whole key_butt_prosave", "itemselect whole keyset_function_combo",
+      "itemselect whole keyset_macro_over_combo", "itemselect whole keyset_mousekey_combo",
+      "itemselect whole keyset_mouseswing_combo", "itemselect whole keyset_mousewheel_combo",
+      "itemselect whole keyset_mousedpi_combo", "itemselect whole keyset_media_combo",
+      "itemselect whole keyset_system_combo", "itemselect whole keyset_macro_combo",
+      "itemselect whole keyset_gunkey_combo", "itemselect whole keyset_combokey_combo",
+      "killfocus whole keyset_mouseswing_num_edit", "killfocus whole keyset_mouseswing_delay_edit",
+      "killfocus whole keyset_mouseswing_speed_edit", "killfocus whole keyset_mousewheel_num_edit",
+      "killfocus whole keyset_mousewheel_delay_edit", "killfocus whole keyset_mousewheel_speed_edit",
+      "killfocus whole keyset_mousefire_interval_edit", "killfocus whole keyset_mousefire_num_edit",
+      "killfocus whole keyset_macro_cycle_edit", "selectchanged prefix key_ComBox_check_",
+      "setfocus whole keyset_keyboard_text_edit", "killfocus whole keyset_keyboard_text_edit",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());

@@ -112,6 +112,58 @@ done <<EOF
 3325|800|1|vorlanthctl: refused: sensor 0x3325 keeps the stages' resolution; nothing was changed|
 EOF
 
+# Key assignment: a macro on the left button goes out with its macro; the lab
+# returns its current mapping, so after a restart the left click's factory
+# triple is gone from the table, yet the key keeps its place, its macro is
+# still downloaded, and it can be set back to its default.
+keytable() {  # the bytes of the key table write, in hex
+  grep '^> ' "$1" 2>/dev/null | awk '{ if (substr($2, 7, 2) == "09") print substr($2, 17, 66) }'
+}
+lab="$work/lab-keys.json"
+"$ctl" --data-dir "$work/data" --default-data "$src/DefaultData" \
+  macro import "$src/tests/data/config/macro_event_file.mac" --kind mouse >/dev/null 2>&1
+run as1 --simulate=mouse --lab-state "$lab" mouse assign 0 0x700000
+check "assign exit" "0" "$?"
+check "assign prints the new function" "key 0 mouse_key_left position 0 function 0x700000 macro_event_file" \
+  "$(cat "$work/out.txt")"
+check "assign writes the key table" "700000100200100400100800101000130300130100130200147802169001a01b00" \
+  "$(keytable "$work/as1.txt")"
+check "assign downloads the macro" "15:" "$(requests "$work/as1.txt" | tr ' ' '\n' | grep -o '^15:' | head -n1)"
+
+run ks1 --simulate=mouse --lab-state "$lab" mouse keys
+check "keys after a restart" "key 0 mouse_key_left position 0 (remembered) function 0x700000 macro_event_file" \
+  "$(grep '^key 0 ' "$work/out.txt")"
+check "keys lists every page key" "11" "$(grep -c '^key ' "$work/out.txt")"
+run wm1 --simulate=mouse --lab-state "$lab" mouse write-macros
+check "the remapped key's macro is still downloaded" "wrote 1 macros" "$(cat "$work/out.txt")"
+
+run as2 --simulate=mouse --lab-state "$lab" mouse assign 0 default
+check "assign default exit" "0" "$?"
+check "assign default writes left click back" "100100" "$(keytable "$work/as2.txt" | cut -c1-6)"
+run ks2 --simulate=mouse --lab-state "$lab" mouse keys
+check "default found by its triple again" "key 0 mouse_key_left position 0 function 0x100100 mouse_key_left" \
+  "$(grep '^key 0 ' "$work/out.txt")"
+
+# Refused assignments change nothing: no key table goes out, the profile stays.
+while IFS='|' read -r words want; do
+  before="$(md5sum "$profile")"
+  # shellcheck disable=SC2086
+  run asr --simulate=mouse --lab-state "$lab" mouse assign $words
+  check "assign $words: exit" "$want" "$?"
+  check "assign $words: nothing written" "" "$(keytable "$work/asr.txt")"
+  check "assign $words: profile unchanged" "$before" "$(md5sum "$profile")"
+done <<EOF
+11 0x100100|2
+0 0x1000000|2
+0 left|2
+0|2
+0 0x700100|1
+EOF
+check "a macro that does not exist is named" \
+  "vorlanthctl: refused: there is no macro 1 (the macro list has 1); nothing was changed" \
+  "$(cat "$work/out.txt")"
+run bad --simulate=mouse mouse keys 3; check "keys takes no operands" "2" "$?"
+
 # Arguments are checked before anything is opened.
 run bad --simulate=mouse mouse dpi 7 800; check "stage range" "2" "$?"
 run bad --simulate=mouse mouse dpi 2; check "dpi operands" "2" "$?"

@@ -31,6 +31,11 @@ CMouseDeviceCore::CMouseDeviceCore(CDeviceCommandChannel& channel, CMouseProfile
   m_positions.fill(kNoKeyPosition);
 }
 
+void CMouseDeviceCore::SetDataFolder(const std::string& folder) {
+  m_folder = folder;
+  m_positionMemory.SetFolder(folder);
+}
+
 void CMouseDeviceCore::SetProfilePaths(const std::string& profilePath,
                                        const std::string& defaultPath) {
   m_profilePath = profilePath;
@@ -119,7 +124,14 @@ int CMouseDeviceCore::ReadInfoAndKeys() {
         if (k != kResultOk) return k;
         m_keyTable = table;
         m_keyTableRead = true;
-        m_positions = BuildKeyPositionMap(m_keyTable.data(), block[5]);
+        // Keys reassigned earlier no longer hold their factory triples: the
+        // positions remembered for this model keep them reachable.
+        const std::string model = MouseModelName(block.data());
+        const ResolvedKeyPositions resolved =
+            ResolveKeyPositions(m_keyTable.data(), block[5], m_positionMemory.Positions(model));
+        m_positions = resolved.positions;
+        m_positionSources = resolved.sources;
+        m_positionMemory.Learn(model, resolved.matched);
         return kResultOk;
       },
       kOffline);
@@ -380,6 +392,30 @@ bool CMouseDeviceCore::RepairMacroAssignments() {
     m_host.KeyListChanged();
   }
   return changed;
+}
+
+// --- key editor ----------------------------------------------------------
+
+bool CMouseDeviceCore::StoreKeyAssignment(int key, KeyFunction function) {
+  if (key < 0 || key >= static_cast<int>(m_keys.size())) return false;
+  KeyAssignmentPair& k = m_keys[static_cast<size_t>(key)];
+  k.type = function.type;
+  k.param1 = function.p1;
+  k.param2 = function.p2;
+  m_profile.SetKeyList(m_keys);
+  return true;
+}
+
+CMouseDeviceCore::KeySendResult CMouseDeviceCore::SendKeyAssignments() {
+  KeySendResult r;
+  // A profile that was never loaded is not written over the file.
+  r.saved = m_profile.GetDocument().isObject() && m_profile.SaveDocument();
+  m_lastSaveFailed = !r.saved;
+  r.keys = WriteKeysFromPage(0);
+  if (r.keys != kResultOk) return r;
+  const std::vector<int> used = GetUsedMacros();
+  if (!used.empty()) r.macros = WriteMacros(used);
+  return r;
 }
 
 // --- panel commits -------------------------------------------------------

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "config/KeyFunction.h"
 #include "config/MouseProfiledata.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/DeviceCommands.h"
 #include "pages/core/IMouseDeviceHost.h"
+#include "pages/core/KeyPositionMemory.h"
 #include "pages/core/MouseDpi.h"
 #include "pages/core/MouseKeyTable.h"
 #include "pages/core/MouseSettingsRecord.h"
@@ -48,7 +50,7 @@ class CMouseDeviceCore {
 
   // The mouse's data folder (macro list, macro and shoot files, light file),
   // ending in "/".
-  void SetDataFolder(const std::string& folder) { m_folder = folder; }
+  void SetDataFolder(const std::string& folder);
   const std::string& DataFolder() const { return m_folder; }
   // The current profile's file and the default profile file it falls back to.
   void SetProfilePaths(const std::string& profilePath, const std::string& defaultPath);
@@ -105,6 +107,20 @@ class CMouseDeviceCore {
   // back; true when any changed.
   bool RepairMacroAssignments();
 
+  // --- what the key editor does -------------------------------------------
+  // Key `key` of the page's list gets the function, in the list and in the
+  // profile in memory (the file is written by SendKeyAssignments). False for
+  // a key the list does not have.
+  bool StoreKeyAssignment(int key, KeyFunction function);
+  struct KeySendResult {
+    int keys = 0;     // WriteKeys' result
+    int macros = 0;   // WriteMacros' result; 0 too when no key uses a macro or the keys failed
+    bool saved = false;
+  };
+  // Saves the profile file, writes the key table and then the macros the
+  // keys use, as a profile's keys reach the mouse.
+  KeySendResult SendKeyAssignments();
+
   // --- what the settings panel does: store, save, write -------------------
   int CommitSystemSettings(const MouseSystemSettings& settings);
   // Host-side values (pointer, scrolling, double click): stored and saved,
@@ -131,6 +147,8 @@ class CMouseDeviceCore {
   const std::array<uint8_t, device::kInfoBlockSize>& InfoBlock() const { return m_info; }
   const std::array<uint8_t, kKeyTableBytes>& KeyTable() const { return m_keyTable; }
   const KeyPositionMap& KeyPositions() const { return m_positions; }
+  // How each key's position was found by the last key table read.
+  const std::array<KeyPositionSource, kMousePageKeys>& KeyPositionSources() const { return m_positionSources; }
   const MouseSettingsRecord& LastSettingsRecord() const { return m_record; }
   int KeyCount() const { return m_info[5]; }
   int MacroMemoryBytes() const { return m_info[6] * 128; }
@@ -182,6 +200,8 @@ class CMouseDeviceCore {
   std::array<uint8_t, kKeyTableBytes> m_keyTable{};
   bool m_keyTableRead = false;
   KeyPositionMap m_positions{};
+  std::array<KeyPositionSource, kMousePageKeys> m_positionSources{};
+  CKeyPositionMemory m_positionMemory;
   MouseSettingsRecord m_record{};
   std::atomic<int> m_currentProfile{0};
   std::atomic<int> m_currentStage{0};

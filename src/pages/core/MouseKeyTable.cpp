@@ -34,6 +34,34 @@ KeyPositionMap BuildKeyPositionMap(const uint8_t* table, int keyCount) {
   return map;
 }
 
+ResolvedKeyPositions ResolveKeyPositions(const uint8_t* table, int keyCount, const KeyPositionMap& remembered) {
+  const int count = std::clamp(keyCount, 0, static_cast<int>(kKeyTableBytes / 3));
+  const KeyPositionMap found = BuildKeyPositionMap(table, count);
+  auto usable = [count](int p) { return p >= 0 && p < count && p != kNoKeyPosition; };
+  // Which key each remembered position belongs to.
+  auto owner = [&](int p) {
+    for (size_t k = 0; k < remembered.size(); ++k)
+      if (remembered[k] == p) return static_cast<int>(k);
+    return -1;
+  };
+  ResolvedKeyPositions r;
+  r.positions.fill(kNoKeyPosition);
+  r.matched.fill(kNoKeyPosition);
+  r.sources.fill(KeyPositionSource::None);
+  for (size_t j = 0; j < found.size(); ++j) {
+    const int p = found[j];
+    const int o = usable(p) ? owner(p) : -1;
+    if (usable(p) && (o < 0 || o == static_cast<int>(j))) {
+      r.positions[j] = r.matched[j] = p;
+      r.sources[j] = KeyPositionSource::FactoryTriple;
+    } else if (usable(remembered[j])) {
+      r.positions[j] = remembered[j];
+      r.sources[j] = KeyPositionSource::Remembered;
+    }
+  }
+  return r;
+}
+
 std::vector<int> UsedMacros(const std::vector<KeyAssignmentPair>& keys,
                             const KeyPositionMap& positions, int macroCount) {
   std::vector<int> used;

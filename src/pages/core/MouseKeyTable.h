@@ -26,6 +26,22 @@ using KeyPositionMap = std::array<int, kMousePageKeys>;
 // among the first keyCount positions; kNoKeyPosition when none does.
 KeyPositionMap BuildKeyPositionMap(const uint8_t* table, int keyCount);
 
+// How a page key's position was found.
+enum class KeyPositionSource : uint8_t { None, FactoryTriple, Remembered };
+
+struct ResolvedKeyPositions {
+  KeyPositionMap positions;
+  std::array<KeyPositionSource, kMousePageKeys> sources;
+  // The factory-triple matches that were used: what may be remembered.
+  KeyPositionMap matched;
+};
+
+// The factory-triple matching first. A key whose triple is missing takes its
+// remembered position; so does a key whose triple turns up at a position
+// remembered for another key (two keys that swapped functions). Positions
+// beyond the key count are not used.
+ResolvedKeyPositions ResolveKeyPositions(const uint8_t* table, int keyCount, const KeyPositionMap& remembered);
+
 inline bool IsMacroType(uint8_t type) { return type == 0x70 || type == 0x71; }
 
 // The macro numbers the keys with a device position use, in key order,

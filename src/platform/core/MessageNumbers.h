@@ -26,11 +26,19 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;    // wParam 1 shown, 0 hidden
 constexpr UINT WM_COPYDATA = 0x004A;      // wParam: the sender's peer handle; lParam: its record
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCOMMAND = 0x0112;    // wParam: one of SC_* below
 constexpr UINT WM_TIMER = 0x0113;         // wParam: the timer id
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_XBUTTONDOWN = 0x020B;   // the record's mouse data: X button 1 or 2 in the high word
+constexpr UINT WM_XBUTTONUP = 0x020C;
 constexpr UINT WM_POWERBROADCAST = 0x0218;  // wParam: PBT_APMSUSPEND or PBT_APMRESUMEAUTOMATIC
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
@@ -85,6 +93,34 @@ constexpr UINT kReceiverLinkMessage = 0x0D03;
 constexpr UINT kUpdateLauncherMessage = 0x0D04;
 // The mouse's information block was read: wParam 1 valid, 0 invalid.
 constexpr UINT kInfoBlockMessage = 0x0D05;
+
+// --- Registered messages of the input capture -----------------------------------
+// Numbers come from CMessageLoop::RegisterWindowMessage: the same name gives the
+// same number to everyone who registers it.
+
+// Keyboard hook, by mode (1, 2, 4, 8, 16, 32, 256, 512, 1024): wParam the
+// keyboard message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP), lParam a
+// KeyboardHookRecord valid while the handler runs.
+inline constexpr char kHookKeySingleKeyName[] = "WM_HOOK_KEY_SINGLEKEY_MSG";
+inline constexpr char kHookKeyHitKeyName[] = "WM_HOOK_KEY_HITKEY_MSG";
+inline constexpr char kHookKeyKbMacroName[] = "WM_HOOK_KEY_KBMACRO_MSG";
+inline constexpr char kHookKeyKbMacroPreviousName[] = "WM_HOOK_KEY_KBMACROPREVIOUS_MSG";
+inline constexpr char kHookKeyKbMacroLaterName[] = "WM_HOOK_KEY_KBMACROLATER_MSG";
+inline constexpr char kHookKeyKbMacroSingleName[] = "WM_HOOK_KEY_KBMACROSINGLE_MSG";
+inline constexpr char kHookMouSingleKeyName[] = "WM_HOOK_MOU_SINGLEKEY_MSG";
+inline constexpr char kHookMouHitKeyName[] = "WM_HOOK_MOU_HITKEY_MSG";
+inline constexpr char kHookMouKbMacroName[] = "WM_HOOK_MOU_KBMACRO_MSG";
+// Mouse buttons while recording (modes 4, 8, 16, 32): wParam the mouse
+// message (WM_LBUTTONDOWN ... WM_XBUTTONUP), lParam a MouseHookRecord.
+inline constexpr char kHookKeyMsMacroName[] = "WM_HOOK_KEY_MSMACRO_MSG";
+inline constexpr char kHookKeyMsMacroPreviousName[] = "WM_HOOK_KEY_MSMACROPREVIOUS_MSG";
+inline constexpr char kHookKeyMsMacroLaterName[] = "WM_HOOK_KEY_MSMACROLATER_MSG";
+inline constexpr char kHookKeyMsMacroSingleName[] = "WM_HOOK_KEY_MSMACROSINGLE_MSG";
+// Registered by everyone, sent by no one here.
+inline constexpr char kHookMouMsMacroName[] = "WM_HOOK_MOU_MSMACRO_MSG";
+inline constexpr const char* kMouseHookListNames[] = {
+    "UWM_MOUSERBUTTONDOWN_USER_MSG", "UWM_MOUSELBUTTONUP_USER_MSG", "UWM_MOUSELBUTTONDOWN_USER_MSG",
+    "UWM_MOUSERBUTTONUP_USER_MSG", "UWM_MOUSEMOVE_USER_MSG"};
 
 // --- Timers of a device-list entry, run for its page ---------------------------
 
