@@ -117,7 +117,8 @@ int RunMacroCommand(const GlobalOptions& /*options*/, const std::vector<std::str
   if (end == indexText.c_str() || *end != '\0' || index < 0 || index >= CMacroStore::kMaxMacros)
     return Refuse("refused: --index takes a macro number from 0 to 49");
 
-  const std::string folder = KindDataFolder(kind);
+  // Listing only looks: it creates no folder.
+  const std::string folder = action == "list" ? KindDataFolderPath(kind) : KindDataFolder(kind);
   if (folder.empty()) return Refuse("refused: no data folder (set HOME or use --data-dir)");
 
   CMacroStore store;

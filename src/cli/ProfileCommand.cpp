@@ -93,23 +93,28 @@ int RunProfileCommand(const GlobalOptions& /*options*/, const std::vector<std::s
   const bool needsOperand = action == "rename" || action == "select" || action == "import" || action == "export";
   if (needsOperand == operand.empty()) return Refuse(kUsage);
 
-  const std::string folder = KindDataFolder(kind);
+  // Listing only looks: it creates no folder and no list.
+  const bool listing = action == "list";
+  const std::string folder = listing ? KindDataFolderPath(kind) : KindDataFolder(kind);
   if (folder.empty()) return Refuse("refused: no data folder (set HOME or use --data-dir)");
 
   CProfileListModel model;
   model.SetDeviceKind(kindNumber);
   const std::string defaultFile = DefaultDataFolder() + kind + ".Json";
   model.SetProfileFolders(folder, defaultFile);
+  if (listing) {
+    model.ReadProfileList();
+    if (model.GetProfileCount() == 0)
+      std::printf("no profiles in %s yet\n", Printable(folder).c_str());
+    PrintList(model);
+    return 0;
+  }
   const bool existed = Exists(model.IndexFilePath());
   if (!model.LoadProfileList()) return Refuse("refused: cannot write " + Printable(model.IndexFilePath()));
   if (!existed) std::printf("created %s with Profile1\n", Printable(model.IndexFilePath()).c_str());
 
   const std::string selectedName = Printable(model.GetProfileName(model.GetSelectedIndex()));
   const std::string cannotWrite = "refused: the profile files in " + Printable(folder) + " cannot be written";
-  if (action == "list") {
-    PrintList(model);
-    return 0;
-  }
   if (action == "add" || action == "copy" || action == "import") {
     const ProfileAddResult r = action == "add"    ? model.AddProfile()
                                : action == "copy" ? model.CopyProfile()

@@ -107,6 +107,13 @@ EOF
 "$ctl" --data-dir= profile list --kind mouse >/dev/null 2>&1; check "empty data folder (=) refused" "1" "$?"
 "$ctl" --default-data "" profile list --kind mouse >/dev/null 2>&1; check "empty default data refused" "1" "$?"
 check "nothing made at the root" "" "$(ls -d /mouse /keyboard 2>/dev/null)"
+# Commands that only look create nothing, not even the folder.
+for words in "profile list --kind mouse" "macro list --kind keyboard"; do
+  # shellcheck disable=SC2086
+  "$ctl" $words --data-dir "$work/looked" --default-data "$dd" >/dev/null 2>&1
+  check "$words: exit" "0" "$?"
+  check "$words: nothing created" "" "$(ls -d "$work/looked" 2>/dev/null)"
+done
 
 # --- terminal text: no control characters reach the terminal ---------------
 # Names put into the files by hand, as another program or a damaged file may.
