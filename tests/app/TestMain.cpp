@@ -1,33 +1,11 @@
-#include <QApplication>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "config/DataFolders.h"
-
+#include "common/PrivateFoldersTestMain.h"
 #include "ui/PaintManagerUI.h"
 #include "ui/ResourceManager.h"
 
 // The shell's windows are built from the real skin folder of the source tree.
 int main(int argc, char** argv) {
-  // Tests never need a display, also when listed by ctest without the environment.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Pages and windows save profiles and settings: never into the user's own
-  // folders, also when a test resets an override.
-  char home[] = "/tmp/vorlanth-tests-XXXXXX";
-  if (!mkdtemp(home)) return 1;
-  setenv("XDG_DATA_HOME", (std::string(home) + "/data").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
-  SetDefaultDataFolderOverride(VORLANTH_SOURCE_DIR "/DefaultData/");
-  QApplication app(argc, argv);
-  ui::CPaintManagerUI::SetResourcePath(VORLANTH_SOURCE_DIR "/skin/");
-  ui::CResourceManager::GetInstance()->LoadResource("res.xml");
-  testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
-  return result;
+  return RunTestsInPrivateFolders(argc, argv, [] {
+    ui::CPaintManagerUI::SetResourcePath(VORLANTH_SOURCE_DIR "/skin/");
+    ui::CResourceManager::GetInstance()->LoadResource("res.xml");
+  });
 }

@@ -5,16 +5,8 @@
 set -u
 ctl="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 macro() { "$ctl" macro "$@" --kind mouse --data-dir "$work/data" --default-data "$src/DefaultData"; }
 profile() { "$ctl" profile "$@" --kind mouse --data-dir "$work/data" --default-data "$src/DefaultData"; }

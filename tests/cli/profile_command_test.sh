@@ -4,16 +4,8 @@
 set -u
 ctl="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 profile() { "$ctl" profile "$@" --kind mouse --data-dir "$work/data" --default-data "$src/DefaultData"; }
 uuid() { sed -n "s/.*\"profileUUID\" : \"\\(.*\\)\",/\\1/p" "$work/data/mouse/ProfileList.ini" | sed -n "$1p"; }

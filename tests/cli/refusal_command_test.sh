@@ -12,24 +12,8 @@
 set -u
 ctl="$1"
 src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
-
-contains() {  # name, text expected inside, actual
-  case "$3" in
-    *"$2"*) ;;
-    *) printf 'FAIL %s\n  expected to contain: %s\n  actual: %s\n' "$1" "$2" "$3"
-       failures=$((failures + 1)) ;;
-  esac
-}
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 data="$work/data"
 dd="$src/DefaultData"

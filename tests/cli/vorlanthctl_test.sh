@@ -3,16 +3,8 @@
 # sees (lines, exit status, the trace file).
 set -u
 ctl="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # name, expected, actual
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 rows() { "$ctl" "$@" list | awk '{print $1}' | tr '\n' ' '; }
 
