@@ -1,11 +1,11 @@
 #include "app/IniWriter.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "config/JsonFile.h"
+#include "platform/core/StoredFile.h"
 
 namespace app {
 
@@ -30,9 +30,14 @@ bool WriteIniString(const std::string& path, const std::string& section, const s
   if (section.empty() || key.empty() || value.find_first_of("\r\n") != std::string::npos ||
       key.find_first_of("=\r\n[]") != std::string::npos || section.find_first_of("\r\n[]") != std::string::npos)
     return false;
+  // A FIFO or device node in its place must not block us, and a file that
+  // cannot be read must not be replaced by one holding only this key.
+  std::string bytes;
+  const platform::FileReadStatus status = platform::ReadStoredFile(path, bytes);
+  if (status != platform::FileReadStatus::Ok && status != platform::FileReadStatus::Missing) return false;
   std::vector<std::string> lines;
   {
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(bytes);
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();

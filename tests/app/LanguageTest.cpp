@@ -232,6 +232,13 @@ TEST(IniWriter, UpdatesOneKeyAndKeepsTheRest) {
             "[NEW]\r\nK=v\r\n");
   EXPECT_FALSE(app::WriteIniString(path, "SKINIMAGE", "IMAGE", "a\nEVIL=1"));
   EXPECT_FALSE(app::WriteIniString(dir.path().toStdString() + "/no/dir/main.ini", "S", "K", "v"));
+  // A FIFO in its place neither blocks the writer nor is replaced.
+  const std::string fifo = dir.path().toStdString() + "/fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(app::WriteIniString(fifo, "S", "K", "v"));
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
