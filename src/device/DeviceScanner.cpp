@@ -112,9 +112,9 @@ void CDeviceScanner::Shared::CheckPresence() {
   for (const auto& [index, path] : claimed) {
     if (endpoint.PathPresent(path)) continue;
     bool lost = false;
-    if (!ListDo([&, i = index](auto& entries) {
+    if (!ListDo([&, i = index, &gone = path](auto& entries) {
           SupportedDeviceEntry& e = entries[i];
-          lost = e.connected && e.path == path;
+          lost = e.connected && e.path == gone;
           if (!lost) return;
           e.connected = 0;
           e.path.clear();

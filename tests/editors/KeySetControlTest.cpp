@@ -56,7 +56,9 @@ TEST_F(KeyEditor, EveryCategoryShowsItsFunctionAndReadsItBack) {
     EXPECT_TRUE(Visible("keyset_layout")) << c.what;
     for (const auto& [combo, item] : c.selections) EXPECT_EQ(Sel(combo), item) << c.what << " " << combo;
     for (const auto& [edit, text] : c.texts) EXPECT_EQ(Text(edit), text) << c.what << " " << edit;
-    if (c.modifier != -2) EXPECT_EQ(editor->GetModifierChoice(), c.modifier) << c.what;
+    if (c.modifier != -2) {
+      EXPECT_EQ(editor->GetModifierChoice(), c.modifier) << c.what;
+    }
     EXPECT_EQ(Read(), c.f) << c.what;
     EXPECT_EQ(editor->CurrentFunction(), c.f) << c.what;
     EXPECT_EQ(editor->DefaultFunction(), kLeftClick) << c.what;

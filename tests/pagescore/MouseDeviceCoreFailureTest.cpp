@@ -87,8 +87,12 @@ TEST_F(MouseFailureTest, EachFailingStepIsTheResult) {
     EXPECT_EQ(c.run(), c.result);
     jsonfile_testing::SetRenameFunction(nullptr);
     lab.ClearFaults(sim::LabDevice::Mouse);
-    if (c.saveFailed >= 0) EXPECT_EQ(core.LastSaveFailed(), c.saveFailed == 1);
-    if (c.writesFail) EXPECT_EQ(ProfileText(), fileBefore);
+    if (c.saveFailed >= 0) {
+      EXPECT_EQ(core.LastSaveFailed(), c.saveFailed == 1);
+    }
+    if (c.writesFail) {
+      EXPECT_EQ(ProfileText(), fileBefore);
+    }
     EXPECT_EQ(Area(LabArea::Settings) != memoryBefore, c.deviceWritten);
   }
 }
