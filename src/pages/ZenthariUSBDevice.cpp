@@ -129,7 +129,7 @@ void CZenthariUSBDevice::StopPageThreads() {
 }
 
 void CZenthariUSBDevice::OnNotification(uint16_t code, bool) {
-  if (code != kUsageReadAgain) return;
+  if (code != kReadAgainCode) return;
   platform::WriteDiagnostics("device asks to be read again");
   if (IDeviceEntryTimers* entry = m_entryTimers.load()) entry->RequestReadSettings(kReadAgainDelayMs);
 }

@@ -46,9 +46,6 @@ class IDeviceEntryTimers {
   virtual void RequestReadSettings(unsigned delayMs) = 0;
 };
 
-// The usage a device sends on its notification interface when its settings
-// changed on the device and the page should read them again.
-inline constexpr uint16_t kUsageReadAgain = 0x0401;
 // Delay before the entry re-reads after such a notification.
 inline constexpr unsigned kReadAgainDelayMs = 500;
 
@@ -253,7 +250,7 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // Notifications from this page's own controls.
   virtual void OnPageNotify(ui::TNotifyUI& /*msg*/) {}
   // A notification code from either link (listener thread). The base asks
-  // the entry to re-read the settings on kUsageReadAgain.
+  // the entry to re-read the settings on kReadAgainCode.
   virtual void OnNotification(uint16_t code, bool fromCable);
   // Sets the page's profile-data object (the page kinds bring their own type).
   void SetProfileData(std::unique_ptr<CBasicProfiledata> data) { m_profileData = std::move(data); }

@@ -230,7 +230,7 @@ TEST_F(DeviceListTest, DeviceAskingToBeReadAgainIsReadAgain) {
   Plug(LabDevice::Mouse);
   ASSERT_TRUE(RunUntil([&] { return MousePage()->readAll > 0; }));
   ASSERT_EQ(MousePage()->readSettings, 0);
-  ASSERT_TRUE(lab.Notify(LabDevice::Mouse, pages::kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(LabDevice::Mouse, pages::kReadAgainCode));
   ASSERT_TRUE(RunUntil([&] { return MousePage()->readSettings > 0; }));
 }
 

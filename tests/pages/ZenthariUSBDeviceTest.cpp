@@ -392,9 +392,9 @@ TEST_F(PageListenerTest, ReadAgainAsksForTheSettingsTimerAndOtherUsagesDoNothing
   // that follows shows they were read and left alone.
   for (uint16_t code : {0x1234, 0x0402, 0x1001, 0x0001})
     ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, code));
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kReadAgainCode));
   ASSERT_TRUE(entry.WaitFor(1));
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kReadAgainCode));
   ASSERT_TRUE(entry.WaitFor(2));
   page.CloseNotificationListener();
   const std::vector<std::pair<unsigned, unsigned>> expected = {{kTimerReadSettings, 500},
@@ -411,9 +411,9 @@ TEST_F(PageListenerTest, CloseReleasesTheBlockedReadAtOnce) {
     EXPECT_FALSE(page.NotificationListenerOpen());
   }
   // Closed: a notification goes nowhere.
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kReadAgainCode));
   ASSERT_TRUE(page.OpenNotificationListener(notifyPath));
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kReadAgainCode));
   ASSERT_TRUE(entry.WaitFor(1));
   page.CloseNotificationListener();
   EXPECT_EQ(entry.requests.size(), 1u);
@@ -428,7 +428,7 @@ TEST_F(PageListenerTest, UnpluggedDeviceThenCloseAndReopenOnItsReturn) {
   EXPECT_FALSE(page.OpenNotificationListener(notifyPath));  // gone
   ASSERT_TRUE(lab.Plug(sim::LabDevice::MousePad));
   ASSERT_TRUE(page.OpenNotificationListener(notifyPath));
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kUsageReadAgain));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::MousePad, kReadAgainCode));
   ASSERT_TRUE(entry.WaitFor(1));
 }
 

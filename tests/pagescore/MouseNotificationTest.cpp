@@ -93,7 +93,7 @@ TEST_F(NotificationTest, CodeReactions) {
   CMouseProfiledata p;
   device::CDeviceCommandChannel ch(&lab);
   CMouseDeviceCore fresh(ch, p, h);
-  fresh.HandleNotification(kRereadRequestCode, true);
+  fresh.HandleNotification(kReadAgainCode, true);
   EXPECT_EQ(h.timers, (std::vector<std::pair<int, int>>{{platform::kReadSettingsTimerId, 50}}));
 }
 
@@ -108,9 +108,9 @@ TEST_F(NotificationTest, ClosingReleasesTheBlockedReadAndReopenWorks) {
   EXPECT_FALSE(listener.Channel().IsOpen());
 
   ASSERT_TRUE(listener.OpenCable(PathOf(kCableNotificationRow)));
-  ASSERT_TRUE(lab.Notify(sim::LabDevice::Mouse, kRereadRequestCode));
+  ASSERT_TRUE(lab.Notify(sim::LabDevice::Mouse, kReadAgainCode));
   ASSERT_TRUE(WaitForCodes(1));
-  EXPECT_EQ(codes[0].first, kRereadRequestCode);
+  EXPECT_EQ(codes[0].first, kReadAgainCode);
 }
 
 TEST_F(NotificationTest, UnpluggedMouseEndsItsListener) {

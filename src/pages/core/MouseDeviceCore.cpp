@@ -469,7 +469,7 @@ int CMouseDeviceCore::CommitDpiStages(const std::vector<DpiStage>& stages, int c
 
 void CMouseDeviceCore::HandleNotification(uint16_t code, bool fromCable) {
   const int high = code >> 8;
-  if (code == kRereadRequestCode) {
+  if (code == kReadAgainCode) {
     m_host.RequestReadSettings(kRereadRequestDelayMs);
   } else if (code == kKeyPressCode) {
     // The page restarts the reactive preview only while that effect shows.

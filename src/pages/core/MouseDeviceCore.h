@@ -14,11 +14,11 @@
 #include "pages/core/MouseDpi.h"
 #include "pages/core/MouseKeyTable.h"
 #include "pages/core/MouseSettingsRecord.h"
+#include "pages/core/NotificationListener.h"
 
 namespace pages {
 
-// Notification codes of the mouse.
-inline constexpr uint16_t kRereadRequestCode = 0x0401;
+// The mouse's own notification code (kReadAgainCode is every kind's).
 inline constexpr uint16_t kKeyPressCode = 0x0403;
 
 // Result of WriteMacros when the link or a command failed (0 means the image

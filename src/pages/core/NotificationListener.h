@@ -10,6 +10,10 @@
 
 namespace pages {
 
+// The code every device kind sends on its notification interface when its
+// settings changed on the device and the page should read them again.
+inline constexpr uint16_t kReadAgainCode = 0x0401;
+
 // How a page kind reads the code out of a notification report.
 enum class NotificationDecoding {
   // The first usage of the report's first data element, unpacked through the
