@@ -175,6 +175,7 @@ int RunProgram(const CStartupOptions& options) {
   }
 
   ui::CPaintManagerUI::SetInstancePath(platform::ProgramDir());
+  platform::WriteDiagnostics("data folder " + platform::ProgramDir());
   LocateResources();
   RegisterProgramMessages();
   // Texts resolve from the first layout on.
