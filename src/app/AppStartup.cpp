@@ -11,6 +11,7 @@
 #include "app/MainWndPeerLink.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
+#include "app/SkinFrame.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
 #include "editors/KeySetControlUI.h"
@@ -92,6 +93,13 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         return false;
       }
       options.scale = static_cast<int>(n);
+    } else if (a == "--skin") {
+      if (!value(options.skin)) return false;
+      SkinChangedParam choice;
+      if (!SkinChoiceFromText(options.skin, choice)) {
+        error = "--skin takes #RRGGBB, #AARRGGBB or a picture";
+        return false;
+      }
     } else if (a == "--tray") {
       options.tray = true;
     } else if (a == "--simulate") {
@@ -175,6 +183,7 @@ int RunProgram(const CStartupOptions& options) {
   }
 
   ui::CPaintManagerUI::SetInstancePath(platform::ProgramDir());
+  platform::WriteDiagnostics("data folder " + platform::ProgramDir());
   LocateResources();
   RegisterProgramMessages();
   // Texts resolve from the first layout on.
@@ -287,6 +296,8 @@ int RunProgram(const CStartupOptions& options) {
       if (lab) device::SetDefaultHidBackend(nullptr);
       return 1;
     }
+    SkinChangedParam skin;
+    if (SkinChoiceFromText(options.skin, skin)) CSkinObserver::Instance().Broadcast(skin);
     wnd->CenterWindow();
     // Started for the tray, it is never shown before the user asks for it.
     if (!mainOptions.startHidden) wnd->ShowWindow(true);

@@ -205,7 +205,10 @@ void CMainWnd::InitWindow() {
   SetWindowTitle(kProductTitle);
   // The activation state follows the desktop's activation and the pointer coming and going.
   ReportActivationAndHover(true);
+  CSkinObserver::Instance().AddReceiver(this);
 }
+
+int CMainWnd::Receive(SkinChangedParam param) { return ApplySkinToRoot(m_pm, param); }
 
 void CMainWnd::OnFirstLayout() {
   if (m_firstShow) return;  // only the first layout starts the window

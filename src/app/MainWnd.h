@@ -12,6 +12,7 @@
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
+#include "app/SkinObserver.h"
 #include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
@@ -66,8 +67,9 @@ inline constexpr const char* kGameEventNames[] = {"Game_Start", "Game_End", "Gam
 // The program's window: title bar, device list, device pages and notices
 // from "XML_MAIN", the tray icon and its menu, the workers, and the messages
 // exchanged with other programs. Closing hides it to the tray; only the tray
-// menu's "exit" ends it. UI thread only, except where said.
-class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
+// menu's "exit" ends it. UI thread only, except where said. It takes the skin
+// chooser's choices for its root (the one receiver of the skin observer).
+class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkinReceiver {
  public:
   struct Options {
     device::HidBackend* backend = nullptr;  // null: the default HID backend
@@ -153,6 +155,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   ui::CControlUI* CreateControl(const std::string& className) override;
 
   void Notify(ui::TNotifyUI& msg) override;
+  int Receive(SkinChangedParam param) override;
 
  protected:
   std::string GetWindowClassName() const override { return "MainWnd"; }

@@ -4,6 +4,7 @@
 #include "ui/ControlUI.h"
 #include "ui/FileDialog.h"
 #include "ui/NameNoCase.h"
+#include "ui/RenderEngine.h"
 #include "ui/TabLayoutUI.h"
 
 namespace app {
@@ -88,6 +89,19 @@ int ApplySkinToRoot(ui::CPaintManagerUI& pm, const SkinChangedParam& param) {
     root->SetBkImage(param.bkimage);
   }
   return 1;
+}
+
+bool SkinChoiceFromText(const std::string& text, SkinChangedParam& param) {
+  if (text.empty()) return false;
+  if (text[0] != '#') {
+    param = {0, 0, text};
+    return true;
+  }
+  const std::string digits = text.substr(1);
+  if ((digits.size() != 6 && digits.size() != 8) || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return false;
+  param = {1, ui::render::ParseColor(text), ""};
+  return true;
 }
 
 }  // namespace app

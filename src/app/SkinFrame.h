@@ -40,4 +40,9 @@ class CSkinFrame : public ui::WindowImplBase {
 // or the image (and no colour). 1 when applied, 0 without a "root".
 int ApplySkinToRoot(ui::CPaintManagerUI& pm, const SkinChangedParam& param);
 
+// A choice written as text (vorlanth --skin): "#RRGGBB" or "#AARRGGBB" is a colour,
+// anything else a picture (skin-relative or a full path). False for an empty text
+// or a colour that is not one.
+bool SkinChoiceFromText(const std::string& text, SkinChangedParam& param);
+
 }  // namespace app

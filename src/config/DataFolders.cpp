@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+
+#include "platform/core/ProgramDataFolder.h"
 
 const char kProductTitle[] = "Vorlanth  T350-NOX  3-modes Gaming Mouse";
 const char kMouseKindName[] = "mouse";
@@ -48,14 +49,7 @@ bool MakeFolders(const std::string& folder) {
   return IsFolder(folder);
 }
 
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "./";
-  std::string exe(buf, static_cast<std::size_t>(n));
-  const auto slash = exe.find_last_of('/');
-  return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
-}
+std::string ProgramFolder() { return platform::ExecutableFolder(); }
 
 void SetUserDataFolderOverride(const std::string& folder) {
   std::lock_guard<std::mutex> lock(g_lock);
@@ -134,8 +128,9 @@ std::string DefaultDataFolder() {
   }
   const char* env = std::getenv("VORLANTH_DEFAULT_DATA");
   if (env && env[0] != '\0') return WithSlash(env);
-  const std::string beside = ProgramFolder() + "DefaultData/";
+  const std::string beside = platform::ProgramDataFolder() + "DefaultData/";
   if (IsFolder(beside)) return beside;
+  // Test and benchmark programs run inside the build tree, below the source tree.
   std::string dir = ProgramFolder();
   for (int up = 0; up < 4 && dir.size() > 1; ++up) {
     dir.pop_back();  // the trailing slash

@@ -45,7 +45,8 @@ DataFolderCheck CheckUserDataFolder(const std::string& folder);
 const char* DataFolderCheckText(DataFolderCheck check);
 
 // The folder of the shipped default files: the override when set, else
-// $VORLANTH_DEFAULT_DATA, else ProgramFolder() + "DefaultData/"; when that does
+// $VORLANTH_DEFAULT_DATA, else platform::ProgramDataFolder() + "DefaultData/"
+// (beside the executable, or under <prefix>/share/vorlanth); when that does
 // not exist, the nearest "DefaultData/" of a parent folder, which finds the
 // source tree's copy from a build folder inside it.
 std::string DefaultDataFolder();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/core/DiagnosticsSink.h"
 #include "ui/LruCache.h"
 #include "ui/PaintManagerUI.h"
 
@@ -97,6 +98,9 @@ CachedImage& Load(const std::string& file) {
   } else {
     entry.valid = entry.image.load(qpath);
   }
+  // Said once per path (the entry stays cached): a skin picture that is not where
+  // the layout says is otherwise only an empty spot.
+  if (!entry.valid && !path.empty()) platform::WriteDiagnostics("cannot load image " + path);
   return entry;
 }
 }  // namespace

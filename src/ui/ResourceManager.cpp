@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include "platform/core/DiagnosticsSink.h"
 #include "ui/ControlUI.h"
 #include "ui/PaintManagerUI.h"
 
@@ -18,7 +19,10 @@ std::string InResourceFolder(const std::string& file) {
 template <class F>
 bool ReadElements(const std::string& path, F onElement) {
   QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly)) {
+    platform::WriteDiagnostics("cannot read " + path);
+    return false;
+  }
   QXmlStreamReader xml(&file);
   while (!xml.atEnd()) {
     xml.readNext();

@@ -24,6 +24,7 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
     const char* trace;
     const char* screenshot;
     bool tray = false;
+    const char* skin = "";
   } cases[] = {
       {{}, true, false, "", "", ""},
       {{"--simulate"}, true, true, "", "", ""},
@@ -36,6 +37,13 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
       {{"--simulatex"}, false, false, "", "", ""},
       {{"--tray=yes"}, false, false, "", "", ""},
       {{"list"}, false, false, "", "", ""},
+      {{"--skin", "#0E2238"}, true, false, "", "", "", false, "#0E2238"},
+      {{"--skin", "#800E2238"}, true, false, "", "", "", false, "#800E2238"},
+      {{"--skin", "common/bg_ember.png"}, true, false, "", "", "", false, "common/bg_ember.png"},
+      {{"--skin", "#0E22"}, false, false, "", "", ""},
+      {{"--skin", "#0E223G"}, false, false, "", "", ""},
+      {{"--skin", ""}, false, false, "", "", ""},
+      {{"--skin"}, false, false, "", "", ""},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -53,6 +61,7 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
     EXPECT_EQ(o.traceFile, c.trace);
     EXPECT_EQ(o.screenshot, c.screenshot);
     EXPECT_EQ(o.tray, c.tray);
+    EXPECT_EQ(o.skin, c.skin);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/qt/AppPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/core/DiagnosticsSink.h"
+#include "platform/core/ProgramDataFolder.h"
 
 namespace platform {
 
@@ -34,10 +34,7 @@ std::string WithSlash(std::string dir) {
 }
 }  // namespace
 
-std::string ProgramDir() {
-  QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  return (dir + "/").toStdString();
-}
+std::string ProgramDir() { return ProgramDataFolder(); }
 
 std::string UserDataDir(const std::string& productTitle) {
   return XdgDir("XDG_DATA_HOME", ".local/share", productTitle);

@@ -4,7 +4,9 @@
 namespace platform {
 
 // Folders of the program, all ending with '/'.
-// The program folder: where the executable lives (its data folders sit beside it).
+// The program folder, where its data folders (skin/, XML/, DefaultData/...) are:
+// beside the executable in the build tree, <prefix>/share/vorlanth/ when installed
+// (the rule of platform::ProgramDataFolder).
 std::string ProgramDir();
 // $XDG_DATA_HOME (default ~/.local/share) + "/" + title + "/", created when missing.
 std::string UserDataDir(const std::string& productTitle);

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
 
 namespace platform {
@@ -47,7 +48,10 @@ bool CPrivateFonts::Require(const std::string& family) {
 bool CPrivateFonts::Load(const std::string& path) {
   // A native path is handed to the font engine as a file, never read into memory here.
   const int id = QFontDatabase::addApplicationFont(FullPath(path));
-  if (id < 0) return false;
+  if (id < 0) {
+    WriteDiagnostics("cannot load font " + FullPath(path).toStdString());
+    return false;
+  }
   m_ids.push_back(id);
   return true;
 }
