@@ -11,6 +11,7 @@
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
+#include "app/LightRoutes.h"
 #include "app/PerformanceRoutes.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
@@ -97,6 +98,8 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   // hidden) ends as when its box loses the focus.
   editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) { EndKeyCapture(); });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
+  m_syncLight = std::make_unique<lighting::CSyncLightWorker>(m_syncLightState);
+  m_syncBody = [worker = m_syncLight.get()](const platform::CEventFd& stop) { worker->Run(stop); };
   RegisterRoutes();
 }
 
@@ -115,6 +118,13 @@ void CMainWnd::RegisterRoutes() {
   RegisterPerformanceRoutes(r, *m_performancePanel);
   m_profileFlows->RegisterRoutes(r);
   m_keyEditorFlows->RegisterRoutes(r);
+  LightRouteContext light;
+  light.selectedPage = [this] { return m_deviceList->SelectedPage(); };
+  light.allPages = [this] { return m_deviceList->AllPages(); };
+  light.syncState = &m_syncLightState;
+  light.syncWorker = m_syncLight.get();
+  light.notice = m_statusNotice.get();
+  RegisterLightRoutes(r, std::move(light));
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
