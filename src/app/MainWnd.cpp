@@ -19,6 +19,7 @@
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
 #include "editors/KeySetControlUI.h"
+#include "editors/LightControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -435,7 +436,11 @@ void CMainWnd::OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam) {
       m_gameSaved = info;
     }
     info.selectItem = static_cast<uint8_t>(lParam);
+    // The game's effect is this page's own: it no longer follows synchronised lighting.
+    page->CommandChannel().SetLightPause(0);
+    if (editors::CLightControlUI* editor = LightEditorOf(page)) editor->SetLightMode(info.selectItem);
     page->SetLightSettings(info);
+    page->WakeLightPreview();
   }
   CMessageLoop::Instance().SetTimer(m_hWnd, kTimerGameRestore, static_cast<unsigned>(m_options.gameRestoreMs));
 }
@@ -448,9 +453,12 @@ void CMainWnd::RestoreAfterGame() {
   const auto all = m_deviceList->AllPages();
   if (std::find(all.begin(), all.end(), page) == all.end()) return;
   // The lighting from before the game, then the profile's own where the page keeps one.
+  page->CommandChannel().SetLightPause(0);
   page->SetLightSettings(m_gameSaved);
   page->LoadProfileFile();
   page->ApplyProfileToPage();
+  if (editors::CLightControlUI* editor = LightEditorOf(page)) editor->SetLightMode(page->LightSettings().selectItem);
+  page->WakeLightPreview();
 }
 
 void CMainWnd::OnCopyData(ui::LPARAM lParam) {
