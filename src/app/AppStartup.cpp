@@ -15,6 +15,7 @@
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
 #include "editors/KeySetControlUI.h"
+#include "editors/LightControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
@@ -60,6 +61,7 @@ void LocateResources() {
   pages::CZenthariUSBDevice::RegisterControlClass();
   pages::CDeviceProfileUI::RegisterControlClass();
   editors::CKeySetControlUI::RegisterControlClass();
+  editors::CLightControlUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }

@@ -4,6 +4,7 @@
 
 #include "app/DeviceOptionUI.h"
 #include "app/MpDevicePowerUI.h"
+#include "lighting/ILightSettingsView.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/MessageLoop.h"
@@ -468,7 +469,19 @@ void CDeviceListController::AnyConnected(int& first, int& count) const {
   }
 }
 
-void CDeviceListController::SetMultiDevice(bool multi) { m_multiDevice = multi; }
+void CDeviceListController::SetMultiDevice(bool multi) {
+  m_multiDevice = multi;
+  // Synchronising needs a second device; with one left nothing follows.
+  for (pages::CZenthariUSBDevice* page : AllPages()) {
+    if (!multi && page->CommandChannel().LightPause() != 0) {
+      page->CommandChannel().SetLightPause(0);
+      page->WakeLightPreview();
+    }
+    if (ui::CControlUI* editor = page->FindSubControl("LightControlItem"))
+      if (auto* view = static_cast<lighting::ILightSettingsView*>(editor->GetInterface(lighting::ILightSettingsView::kName)))
+        view->SetSameModeAllowed(multi ? 1 : 0);
+  }
+}
 
 void CDeviceListController::OnSelectionChanged() {
   for (int i = 0; i < ItemCount(); ++i) {

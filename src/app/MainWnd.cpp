@@ -11,6 +11,7 @@
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
+#include "app/LightRoutes.h"
 #include "app/PerformanceRoutes.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
@@ -18,6 +19,7 @@
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
 #include "editors/KeySetControlUI.h"
+#include "editors/LightControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
@@ -97,6 +99,8 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   // hidden) ends as when its box loses the focus.
   editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) { EndKeyCapture(); });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
+  m_syncLight = std::make_unique<lighting::CSyncLightWorker>(m_syncLightState);
+  m_syncBody = [worker = m_syncLight.get()](const platform::CEventFd& stop) { worker->Run(stop); };
   RegisterRoutes();
 }
 
@@ -115,6 +119,13 @@ void CMainWnd::RegisterRoutes() {
   RegisterPerformanceRoutes(r, *m_performancePanel);
   m_profileFlows->RegisterRoutes(r);
   m_keyEditorFlows->RegisterRoutes(r);
+  LightRouteContext light;
+  light.selectedPage = [this] { return m_deviceList->SelectedPage(); };
+  light.allPages = [this] { return m_deviceList->AllPages(); };
+  light.syncState = &m_syncLightState;
+  light.syncWorker = m_syncLight.get();
+  light.notice = m_statusNotice.get();
+  RegisterLightRoutes(r, std::move(light));
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
@@ -428,7 +439,11 @@ void CMainWnd::OnGameEvent(ui::WPARAM wParam, ui::LPARAM lParam) {
       m_gameSaved = info;
     }
     info.selectItem = static_cast<uint8_t>(lParam);
+    // The game's effect is this page's own: it no longer follows synchronised lighting.
+    page->CommandChannel().SetLightPause(0);
+    if (editors::CLightControlUI* editor = LightEditorOf(page)) editor->SetLightMode(info.selectItem);
     page->SetLightSettings(info);
+    page->WakeLightPreview();
   }
   CMessageLoop::Instance().SetTimer(m_hWnd, kTimerGameRestore, static_cast<unsigned>(m_options.gameRestoreMs));
 }
@@ -441,9 +456,12 @@ void CMainWnd::RestoreAfterGame() {
   const auto all = m_deviceList->AllPages();
   if (std::find(all.begin(), all.end(), page) == all.end()) return;
   // The lighting from before the game, then the profile's own where the page keeps one.
+  page->CommandChannel().SetLightPause(0);
   page->SetLightSettings(m_gameSaved);
   page->LoadProfileFile();
   page->ApplyProfileToPage();
+  if (editors::CLightControlUI* editor = LightEditorOf(page)) editor->SetLightMode(page->LightSettings().selectItem);
+  page->WakeLightPreview();
 }
 
 void CMainWnd::OnCopyData(ui::LPARAM lParam) {

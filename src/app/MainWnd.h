@@ -17,6 +17,7 @@
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
 #include "editors/DeviceHook.h"
+#include "lighting/SyncLightWorker.h"
 #include "pages/MousePerformancePanel.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
@@ -127,6 +128,10 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   void SetSyncLightingWorker(platform::CWorkerThread::Body body) { m_syncBody = std::move(body); }
 
   int LightControl() const { return m_lightControl; }
+  // Synchronised lighting: the state Synchronise sets and the worker that
+  // animates it (tests shorten its pacing before the first layout).
+  lighting::CSyncLightState& SyncLightState() { return m_syncLightState; }
+  lighting::CSyncLightWorker& SyncLightWorker() { return *m_syncLight; }
   int Dpi() const { return m_dpi; }
   bool SystemAwake() const { return m_systemAwake; }
   bool FirstDiscoveryDone() const { return m_firstDiscoveryDone; }
@@ -200,6 +205,9 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;
+  // Worker 8's state and steps; its thread is m_syncWorker, which goes first.
+  lighting::CSyncLightState m_syncLightState;
+  std::unique_ptr<lighting::CSyncLightWorker> m_syncLight;
   platform::CWorkerThread m_audioWatcher{"audio companion watcher"};
   platform::CWorkerThread m_syncWorker{"synchronised lighting"};
   platform::CWorkerThread::Body m_syncBody;

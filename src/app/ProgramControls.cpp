@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editors/KeySetControlUI.h"
+#include "editors/LightControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -56,7 +57,7 @@ const DirectClass kDirectClasses[] = {
     {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
     {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
-    {"LightControl", nullptr},
+    {"LightControl", &Make<editors::CLightControlUI>},
     {"MagicControl", nullptr},
     {"Voice6533Control", nullptr},
     {"KeySetControl", &Make<editors::CKeySetControlUI>},

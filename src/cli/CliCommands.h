@@ -20,3 +20,8 @@ bool IsDeviceCommand(const std::string& command);
 
 // mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
 int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+// mouse light [--effect N] [--brightness] [--speed] [--direction] [--multicolour] [--colour RRGGBB].
+int RunMouseLightCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// sync --from mouse|keyboard|pad|headset.
+int RunSyncCommand(const GlobalOptions& options, const std::vector<std::string>& args);

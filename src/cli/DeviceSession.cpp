@@ -34,6 +34,7 @@ class CommandLineHost : public IConnectorHost {
 
 CDeviceSession::~CDeviceSession() {
   m_channel.reset();
+  m_otherChannels.clear();
   m_scanner.reset();
   if (m_lab) SetDefaultHidBackend(nullptr);
 }
@@ -70,8 +71,9 @@ bool CDeviceSession::Start(const GlobalOptions& options) {
 }
 
 int CDeviceSession::Finish(int status) {
-  // The channel goes first: nothing may reach the trace after its close.
+  // The channels go first: nothing may reach the trace after its close.
   m_channel.reset();
+  m_otherChannels.clear();
   int result = status;
   std::string why;
   if (!m_trace.Close(why) && !m_traceFile.empty()) {
@@ -113,4 +115,11 @@ CDeviceCommandChannel* CDeviceSession::OpenRow(int row, const std::string& name)
     return nullptr;
   }
   return m_channel.get();
+}
+
+CDeviceCommandChannel* CDeviceSession::OpenAnotherRow(int row, const std::string& name) {
+  std::unique_ptr<CDeviceCommandChannel> kept = std::move(m_channel);
+  CDeviceCommandChannel* opened = OpenRow(row, name);
+  if (kept) m_otherChannels.push_back(std::move(kept));
+  return opened;
 }

@@ -32,6 +32,9 @@ class CDeviceSession {
   // Opens the row's command channel through the connector, as the main
   // window does; nullptr after printing why.
   device::CDeviceCommandChannel* OpenRow(int row, const std::string& name);
+  // The same, keeping the channels opened before open too (a command that
+  // talks to several devices); all close at Finish.
+  device::CDeviceCommandChannel* OpenAnotherRow(int row, const std::string& name);
 
  private:
   class QuietScanListener : public device::IDeviceScanListener {
@@ -47,6 +50,7 @@ class CDeviceSession {
   std::vector<device::SupportedDeviceEntry> m_list;
   std::unique_ptr<device::CDeviceScanner> m_scanner;
   std::unique_ptr<device::CDeviceCommandChannel> m_channel;
+  std::vector<std::unique_ptr<device::CDeviceCommandChannel>> m_otherChannels;
   std::string m_traceFile;
   std::string m_labState;
 };

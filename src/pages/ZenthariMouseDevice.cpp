@@ -15,6 +15,7 @@
 #include "pages/PowerDisplay.h"
 #include "pages/UserNotice.h"
 #include "platform/core/DiagnosticsSink.h"
+#include "lighting/CommonLightEffects.h"
 #include "platform/qt/MessageLoop.h"
 #include "ui/CheckBoxUI.h"
 #include "ui/ComboUI.h"
@@ -47,6 +48,9 @@ constexpr int kKeyNameWidth = 200;
 constexpr int kKeyFunctionWidth = 180;
 constexpr int kReportRateOptions = 5;
 constexpr int kSettingsTabCount = 3;
+// The mouse's lighting levels: brightness 0..4, speed 0..3.
+constexpr int kMaxBrightnessLevel = 4;
+constexpr int kMaxSpeedLevel = 3;
 
 int ClampOption(int value, int last) { return value < 0 || value > last ? 0 : value; }
 
@@ -97,6 +101,7 @@ std::string CZenthariMouseDevice::GetClass() const { return kClassName; }
 void* CZenthariMouseDevice::GetInterface(const std::string& name) {
   if (name == kClassName) return this;
   if (name == IKeyAssignmentPage::kName) return static_cast<IKeyAssignmentPage*>(this);
+  if (name == ILightSettingsDevice::kName) return static_cast<ILightSettingsDevice*>(m_core.get());
   return CZenthariUSBDevice::GetInterface(name);
 }
 
@@ -136,6 +141,17 @@ void CZenthariMouseDevice::BuildPage() {
     return false;
   });
   m_lightEditor = Sub("LightControlItem");
+  m_lightView = m_lightEditor ? static_cast<lighting::ILightSettingsView*>(
+                                    m_lightEditor->GetInterface(lighting::ILightSettingsView::kName))
+                              : nullptr;
+  if (m_lightView) {
+    // The receiver's mouse is the same mouse: one table for both links.
+    m_lightView->SetLightKind(lighting::kLightKindMouse);
+    m_core->LoadLightEffects();
+    m_lightView->FillModeCombo(m_core->LightEffectNames(), m_core->LightEffectVisible(), kMaxBrightnessLevel,
+                               kMaxSpeedLevel);
+    m_lightView->SetLightInfo(m_core->LightSettings());
+  }
   m_macroEditor = Sub("MacroControlItem");
   m_keyEditor = Sub("KeySetControlItem");
   m_shootEditor = Sub("ShootControlItem");
@@ -463,6 +479,8 @@ void CZenthariMouseDevice::SelectSettingsTab(int n) {
 
 void CZenthariMouseDevice::SetFunctionTab(int type) {
   m_functionTab = type;
+  // The colour picker may have collected colours since the tab was last shown.
+  if (type == 1 && m_lightView) m_lightView->ReloadSavedColours();
   // The mouse page has a pointer tab (5) beside the four of every page.
   if (type < 0 || type > 5) return;
   if (auto* tabs = As<ui::CTabLayoutUI>(Sub("device_function_switch"), "TabLayout")) tabs->SelectItem(type);
@@ -511,7 +529,13 @@ void CZenthariMouseDevice::RefreshPage() {
   if (auto* check = As<ui::CCheckBoxUI>(Sub("scrolls_page_check"), "CheckBox")) check->SetCheck(s.scrollPage != 0, false);
   if (auto* slider = As<ui::CSliderUI>(Sub("scroll_speed_slider"), "Slider")) slider->SetValue(s.wheelScrollLines);
   if (auto* slider = As<ui::CSliderUI>(Sub("double_click_slider"), "Slider")) slider->SetValue(s.doubleClickTime);
+  if (m_lightView) m_lightView->SetLightInfo(m_core->LightSettings());
   RebuildKeyInfoList();
+}
+
+void CZenthariMouseDevice::LightSettingsChanged() {
+  CZenthariUSBDevice::SetLightSettings(m_core->LightSettings());
+  ApplyProfileToPage();
 }
 
 void CZenthariMouseDevice::RebuildKeyInfoList() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/ILightSettingsView.h"
 #include "lighting/MouseLightSteps.h"
 #include "pages/KeyAssignmentPage.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -127,6 +128,12 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   void SetDpiRanges(int sliderMax, int editMax) override;
   void RestartReactivePreview() override;
   void StartLightPreview() override { CZenthariUSBDevice::StartLightPreview(); }
+  // The core stored new light settings: the preview shows them at once.
+  void LightSettingsChanged() override;
+  void LightPauseChanged() override { WakeLightPreview(); }
+
+  // The embedded lighting editor; null when the layout has none.
+  lighting::ILightSettingsView* LightView() { return m_lightView; }
   // The page's refresh is the host's too.
   using IMouseDeviceHost::RefreshPage;
 
@@ -151,6 +158,7 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   ui::CControlUI* m_logoControl = nullptr;
   std::vector<ui::CControlUI*> m_ledPreviewControls;
   ui::CControlUI* m_lightEditor = nullptr;
+  lighting::ILightSettingsView* m_lightView = nullptr;
   ui::CControlUI* m_macroEditor = nullptr;
   ui::CControlUI* m_keyEditor = nullptr;
   ui::CControlUI* m_shootEditor = nullptr;

@@ -174,6 +174,14 @@ void CZenthariUSBDevice::RenderLightFrame() {
 
 void CZenthariUSBDevice::SetLedValue(int index, uint32_t value) { m_preview.SetLedValue(index, value); }
 
+void CZenthariUSBDevice::ShowSyncColour(uint32_t led) {
+  {
+    std::lock_guard<std::recursive_mutex> g(LightLock());
+    for (int i = 0; i < m_ledCount; ++i) m_preview.SetLedValue(i, led);
+  }
+  OnPreviewFrame();
+}
+
 uint32_t CZenthariUSBDevice::GetLedValue(int index) const { return m_preview.GetLedValue(index); }
 
 void CZenthariUSBDevice::SetLightSettings(const LightInfo& info) { m_preview.SetSettings(info); }

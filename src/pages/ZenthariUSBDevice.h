@@ -13,6 +13,7 @@
 #include "device/SupportedDevices.h"
 #include "lighting/FramePacer.h"
 #include "lighting/LightPreview.h"
+#include "lighting/SyncLightWorker.h"
 #include "pages/ProfileBarBinding.h"
 #include "pages/core/NotificationListener.h"
 #include "platform/core/MessageNumbers.h"
@@ -73,7 +74,7 @@ struct PagePacing {
 // No thread polls: a listener blocks in its read (closing the endpoint
 // releases it), the preview sleeps until its next step is due and, while the
 // window is hidden, the channel closed or the effect steady, until woken.
-class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI {
+class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI, public lighting::ISyncLightPage {
  public:
   // backend nullptr = the default HID backend (hidraw); the lab for tests and --simulate.
   explicit CZenthariUSBDevice(device::HidBackend* backend = nullptr);
@@ -163,6 +164,13 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI 
   // The command channel opened or closed, or the light pause word changed:
   // lets a waiting preview look again at once.
   void WakeLightPreview();
+
+  // --- synchronised lighting (the worker's thread) ---
+  int SyncLightKind() const override { return m_deviceKind; }
+  bool SyncChannelOpen() const override { return m_channel.IsOpen(); }
+  bool FollowsSync() const override { return m_channel.LightPause() != 0; }
+  // Every LED of the frame gets the value; one paced draw request.
+  void ShowSyncColour(uint32_t led) override;
 
   // The page's profile bar ("DeviceProfileItem"); null when the layout has none.
   CDeviceProfileUI* ProfileControl() { return m_profileBar.Control(); }

@@ -73,7 +73,9 @@ DWORD COptionUI::CurrentTextColor() const {
 
 void COptionUI::PaintBkColor(QPainter& painter) {
   if (m_bSelected && m_dwSelectedBkColor) {
-    render::FillRect(painter, m_rcItem, m_dwSelectedBkColor, m_cxyBorderRound);
+    // A disabled choice still shows which it is, but faded like its text.
+    const DWORD fill = IsEnabled() ? m_dwSelectedBkColor : (m_dwSelectedBkColor & 0x00FFFFFFu) | 0x40000000u;
+    render::FillRect(painter, m_rcItem, fill, m_cxyBorderRound);
     return;
   }
   CButtonUI::PaintBkColor(painter);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramControls.h"
 #include "app/RunUntil.h"
 #include "common/LabDoubles.h"
 #include "config/DataFolders.h"
@@ -34,9 +35,11 @@
 namespace app::test {
 
 // The controls of the mouse page by name; the page finds them wherever they are.
-inline std::string MousePageLayout() {
+// With the lighting editor the page embeds it from its real layout file.
+inline std::string MousePageLayout(bool withLightEditor = false) {
   std::ostringstream x;
   x << R"(<Window size="780,592"><ZenthariMouseDevice name="page"><VerticalLayout>)";
+  if (withLightEditor) x << R"(<LightSetControlUI name="LightControlItem"/>)";
   x << R"(<SelectPanel name="mouse_device_key_light" width="300">)";
   for (int k = 0; k < 11; ++k) x << "<DeviceKeyButton name=\"key_" << k << "\"/>";
   for (int l = 0; l < 15; ++l) x << "<DeviceKeyButton name=\"light_" << l << "\"/>";
@@ -74,12 +77,17 @@ inline std::string MousePageLayout() {
 // The element names the main window creates for the page layouts.
 class PageControls : public ui::IDialogBuilderCallback {
  public:
+  explicit PageControls(ui::CPaintManagerUI* pm = nullptr) : m_pm(pm) {}
   ui::CControlUI* CreateControl(const std::string& name) override {
+    if (name == "LightSetControlUI" && m_pm) return app::CreateProgramControl(name, *m_pm, VORLANTH_SOURCE_DIR "/");
     if (name == "ZenthariMouseDevice") return new pages::CZenthariMouseDevice();
     if (name == "SelectPanel") return new ui::CSelectPanelUI();
     if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI();
     return nullptr;
   }
+
+ private:
+  ui::CPaintManagerUI* m_pm;
 };
 
 inline constexpr uint8_t kWriteMemory = 0x06;
@@ -108,13 +116,13 @@ class MousePageTest : public ::testing::Test {
   }
 
   // Builds the page and, with a mouse plugged, opens its channel and reads it.
-  void Start(uint16_t sensor = 0) {
+  void Start(uint16_t sensor = 0, bool withLightEditor = false) {
     if (sensor) lab.SetMouseSensor(sensor);
     lab.Plug(sim::LabDevice::Mouse);
     pm.Init();
     ui::CDialogBuilder builder;
-    PageControls controls;
-    pm.AttachDialog(builder.Create(MousePageLayout(), &controls, &pm));
+    PageControls controls(&pm);
+    pm.AttachDialog(builder.Create(MousePageLayout(withLightEditor), &controls, &pm));
     ui::CControlUI* made = pm.FindControl("page");
     ASSERT_NE(made, nullptr);
     page = static_cast<pages::CZenthariMouseDevice*>(made->GetInterface(pages::CZenthariMouseDevice::kClassName));

@@ -184,6 +184,12 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "killfocus whole keyset_mousefire_interval_edit", "killfocus whole keyset_mousefire_num_edit",
       "killfocus whole keyset_macro_cycle_edit", "selectchanged prefix key_ComBox_check_",
       "setfocus whole keyset_keyboard_text_edit", "killfocus whole keyset_keyboard_text_edit",
+      // The lighting editor.
+      "itemselect whole light_combo_modeSelect", "valuechanged whole deng_light_slider",
+      "valuechanged whole deng_speed_slider", "colorchanged whole deng_Color_Pallet",
+      "killfocus whole deng_edit_R", "killfocus whole deng_edit_G", "killfocus whole deng_edit_B",
+      "click prefix color_option_", "selectchanged whole deng_7color_check", "selectchanged whole deng_FXL_check",
+      "selectchanged whole deng_FXR_check", "click whole deng_same_mode",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());

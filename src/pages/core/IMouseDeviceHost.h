@@ -37,6 +37,11 @@ class IMouseDeviceHost {
   virtual void RestartReactivePreview() {}
   // The device was read: (re)start the light preview.
   virtual void StartLightPreview() {}
+  // New light settings were stored (LightSettings() holds them): the page
+  // takes them into its preview and applies the profile to itself.
+  virtual void LightSettingsChanged() {}
+  // The synchronised-lighting flag changed: the preview looks again.
+  virtual void LightPauseChanged() {}
 };
 
 }  // namespace pages

@@ -365,15 +365,23 @@ int CMouseDeviceCore::RewriteInfoBlock() {
 
 void CMouseDeviceCore::LoadDefaults() {
   m_macroNames = Names(JsonMember(ReadJsonFile(m_folder + "macro.config"), "MacroInfo"), "MacroName");
+  LoadLightEffects();
+  m_userLightNames = Names(JsonMember(ReadJsonFile(m_folder + "yorbe_light.config"), "LightInfo"), "LightName");
+}
+
+void CMouseDeviceCore::LoadLightEffects() {
   const std::string defaults = m_defaultFolder.empty() ? DefaultDataFolder() : m_defaultFolder;
   const Json::Value lights = JsonMember(ReadJsonFile(defaults + "default_light.json"), "DefaultLightName");
   // The file lists the effects per device family; the mouse's are first.
   const Json::Value& mouse = JsonElement(lights, 0).isArray() ? JsonElement(lights, 0) : lights;
   m_effectNames = Names(mouse, "LightName");
   m_effectValues.clear();
-  for (Json::ArrayIndex i = 0; i < JsonArraySize(mouse); ++i)
+  m_effectVisible.clear();
+  for (Json::ArrayIndex i = 0; i < JsonArraySize(mouse); ++i) {
     m_effectValues.push_back(JsonInt(JsonMember(mouse[i], "value"), -1));
-  m_userLightNames = Names(JsonMember(ReadJsonFile(m_folder + "yorbe_light.config"), "LightInfo"), "LightName");
+    const Json::Value& visible = JsonMember(mouse[i], "visible");
+    m_effectVisible.push_back(visible.isNull() ? 1 : (visible.isBool() ? visible.asBool() : JsonInt(visible, 1)) ? 1 : 0);
+  }
 }
 
 bool CMouseDeviceCore::RepairMacroAssignments() {
@@ -463,6 +471,30 @@ int CMouseDeviceCore::CommitDpiStages(const std::vector<DpiStage>& stages, int c
   m_profile.SetActiveStage(currentStage);
   m_currentStage = currentStage;
   return SaveAndWriteSettings();
+}
+
+// --- lighting ------------------------------------------------------------
+
+LightApplyResult CMouseDeviceCore::ApplyLightSettings(const LightInfo& info) {
+  LightApplyResult result;
+  result.light = info;
+  if (!m_profile.GetDocument().isObject()) {
+    result.written = kResultNoProfile;
+    return result;
+  }
+  m_light = info;
+  m_profile.SetLightInfo(info);
+  m_host.LightSettingsChanged();
+  const int r = SaveAndWriteSettings();
+  result.saved = !m_lastSaveFailed;
+  result.written = r == kResultProfileNotSaved ? kResultOk : r;
+  return result;
+}
+
+void CMouseDeviceCore::SetFollowsSync(bool on) {
+  if (FollowsSync() == on) return;
+  m_channel.SetLightPause(on ? 1 : 0);
+  m_host.LightPauseChanged();
 }
 
 // --- notifications -------------------------------------------------------

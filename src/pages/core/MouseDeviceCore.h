@@ -9,6 +9,7 @@
 #include "config/MouseProfiledata.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/DeviceCommands.h"
+#include "pages/core/ILightSettingsDevice.h"
 #include "pages/core/IMouseDeviceHost.h"
 #include "pages/core/KeyPositionMemory.h"
 #include "pages/core/MouseDpi.h"
@@ -43,7 +44,7 @@ inline constexpr int kResultNoProfile = -302;
 // after a failure between BeginConfig and EndConfig the device is still told
 // the sequence ended. Device operations run on one thread at a time (the UI
 // thread); HandleNotification may come from the listener threads.
-class CMouseDeviceCore {
+class CMouseDeviceCore : public ILightSettingsDevice {
  public:
   CMouseDeviceCore(device::CDeviceCommandChannel& channel, CMouseProfiledata& profile,
                    IMouseDeviceHost& host);
@@ -103,6 +104,8 @@ class CMouseDeviceCore {
   // read through timer 1001.
   int RewriteInfoBlock();
   void LoadDefaults();
+  // Only the effect list of "default_light.json" (names, values, visible flags).
+  void LoadLightEffects();
   // Macro assignments to macros that no longer exist get the key's default
   // back; true when any changed.
   bool RepairMacroAssignments();
@@ -140,6 +143,16 @@ class CMouseDeviceCore {
   // when it failed, else kResultProfileNotSaved when the save failed.
   int SaveAndWriteSettings();
 
+  // --- what the lighting editor and Synchronise do (ILightSettingsDevice) ---
+  int LightDeviceKind() const override { return 2; }
+  bool LightChannelOpen() const override { return m_channel.IsOpen(); }
+  LightInfo CurrentLightSettings() const override { return m_light; }
+  // Refused (nothing stored, nothing sent, kResultNoProfile) while no profile
+  // is loaded: the record would carry the wrong stages and settings.
+  LightApplyResult ApplyLightSettings(const LightInfo& info) override;
+  void SetFollowsSync(bool on) override;
+  bool FollowsSync() const override { return m_channel.LightPause() != 0; }
+
   // A notification code from one of the listeners.
   void HandleNotification(uint16_t code, bool fromCable);
 
@@ -166,6 +179,7 @@ class CMouseDeviceCore {
   const std::vector<std::string>& MacroNames() const { return m_macroNames; }
   const std::vector<int>& LightEffectValues() const { return m_effectValues; }
   const std::vector<std::string>& LightEffectNames() const { return m_effectNames; }
+  const std::vector<int>& LightEffectVisible() const { return m_effectVisible; }
   const std::vector<std::string>& UserLightNames() const { return m_userLightNames; }
   device::CDeviceCommandChannel& Channel() { return m_channel; }
   CMouseProfiledata& Profile() { return m_profile; }
@@ -213,6 +227,7 @@ class CMouseDeviceCore {
   std::vector<std::string> m_macroNames;
   std::vector<int> m_effectValues;
   std::vector<std::string> m_effectNames;
+  std::vector<int> m_effectVisible;
   std::vector<std::string> m_userLightNames;
 };
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# End-to-end checks of vorlanthctl mouse light and vorlanthctl sync against
+# the lab: the settings frames in the --trace file, the bytes the mouse
+# keeps, the profile file, and what sync says of every device kind.
+set -u
+ctl="$1"
+src="$2"
+# shellcheck source=tests/cli/checks.sh
+. "$(dirname "$0")/checks.sh"
+
+# Request lines only, as "command:length:offset" (offset high byte first).
+requests() {
+  grep '^> ' "$1" | awk '{ h = $2; printf "%s:%s:%s%s ", substr(h, 7, 2), substr(h, 9, 2), substr(h, 13, 2), substr(h, 11, 2) }'
+}
+# Bytes 1..8 of the settings record in the first data frame: effect,
+# brightness, 4 - speed, direction, colourful, red, green, blue.
+light_bytes() {
+  grep "^> " "$1" | sed -n 2p | cut -c21-36
+}
+
+run() {  # trace name, then the arguments
+  local trace="$work/$1.txt"
+  shift
+  rm -f "$trace"
+  "$ctl" --trace "$trace" "$@" --data-dir "$work/data" --default-data "$src/DefaultData" >"$work/out.txt" 2>"$work/err.txt"
+}
+profile_light() {  # a member of the profile's LightInfo
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["Device"][0]["LightInfo"][sys.argv[2]])' \
+    "$(ls "$work"/data/mouse/*.Json | head -n1)" "$1"
+}
+
+lab="$work/lab.json"
+# Every option at once: one settings write, the profile keeps the values.
+run l1 --simulate=mouse --lab-state "$lab" mouse light --effect 1 --brightness 3 --speed 1 --direction 1 --colour 10A0FF
+check "light exit" "0" "$?"
+check "light frames" "01:00:0000 06:38:0000 06:1f:0038 02:00:0000 " "$(requests "$work/l1.txt")"
+# Speed level 1 goes out as 3; a colour ends the colour cycle.
+check "light record" "0103030100" "$(light_bytes "$work/l1.txt" | cut -c1-10)"
+check "light colour" "10a0ff" "$(light_bytes "$work/l1.txt" | cut -c11-16)"
+check "light prints" "light effect 1 brightness 3 speed 1 direction 1 multicolour 0 colour 10A0FF" "$(cat "$work/out.txt")"
+check "profile brightness" "3" "$(profile_light Light)"
+check "profile red" "16" "$(profile_light Red)"
+
+# Options not given keep the profile's values.
+run l2 --simulate=mouse --lab-state "$lab" mouse light --brightness 0
+check "partial exit" "0" "$?"
+check "partial keeps the rest" "light effect 1 brightness 0 speed 1 direction 1 multicolour 0 colour 10A0FF" "$(cat "$work/out.txt")"
+check "partial record" "0100030100 10a0ff" "$(light_bytes "$work/l2.txt" | cut -c1-10) $(light_bytes "$work/l2.txt" | cut -c11-16)"
+
+# Without options: the settings in force, nothing sent.
+run l3 --simulate=mouse mouse light
+check "show exit" "0" "$?"
+check "show sends nothing" "" "$(requests "$work/l3.txt")"
+check "show prints" "light effect 1 brightness 0 speed 1 direction 1 multicolour 0 colour 10A0FF" "$(cat "$work/out.txt")"
+
+# Through the receiver: 24-byte chunks after link checks.
+run lr --simulate=receiver mouse light --effect 3
+check "receiver exit" "0" "$?"
+check "receiver frames" \
+  "aa:00:0000 01:00:0000 aa:00:0000 06:18:0000 06:18:0018 06:18:0030 06:0f:0048 aa:00:0000 02:00:0000 " \
+  "$(requests "$work/lr.txt")"
+
+# Bad values are refused before anything is opened.
+for bad in "--brightness 5" "--speed x" "--direction 2" "--effect 12" "--colour 12345" "--colour GG0000" "--colour" "--fast 1"; do
+  # shellcheck disable=SC2086
+  run bad --simulate=mouse mouse light $bad
+  check "refused: $bad" "2" "$?"
+  check "nothing sent: $bad" "" "$(requests "$work/bad.txt" 2>/dev/null)"
+done
+
+# Sync from the mouse: every connected kind is named; the mouse takes its
+# own common effect; the keyboard cannot be driven yet and says so.
+run s1 --simulate=mouse --lab-state "$lab" mouse light --effect 6 --brightness 2 --speed 4 --multicolour 1
+run s2 --simulate=mouse,keyboard sync --from mouse
+check "sync with a keyboard fails" "1" "$?"
+check "sync report" "common effect 2 (blinking) brightness 2 speed 4 direction 1 multicolour 1 colour 10A0FF
+keyboard: connected, its lighting cannot be driven by vorlanthctl yet: not synchronised
+mouse: effect 6 brightness 2 speed 4 direction 1 multicolour 1 colour 10A0FF
+pad: not connected
+headset: not connected" "$(cat "$work/out.txt")"
+
+run s3 --simulate=receiver sync --from mouse
+check "sync through the receiver" "0" "$?"
+contains "sync names the mouse" "mouse: effect 6 " "$(cat "$work/out.txt")"
+check "sync writes the record once" "1" "$(requests "$work/s3.txt" | tr ' ' '\n' | grep -c '^06:18:0000')"
+
+# A source effect without a common one stops the flow: nothing is written.
+run s4 --simulate=mouse mouse light --effect 7
+run s5 --simulate=mouse sync --from mouse
+check "no common effect exit" "1" "$?"
+contains "no common effect said" "has no common effect" "$(cat "$work/err.txt")"
+check "no common effect sends nothing" "" "$(requests "$work/s5.txt")"
+
+# A source that cannot be driven, or is not there, is refused clearly.
+run s6 --simulate=mouse,keyboard sync --from keyboard
+check "keyboard source exit" "1" "$?"
+contains "keyboard source said" "cannot read or write the keyboard's lighting yet" "$(cat "$work/err.txt")"
+run s7 --simulate=mouse sync --from pad
+check "absent source exit" "1" "$?"
+contains "absent source said" "the pad is not connected" "$(cat "$work/err.txt")"
+run s8 --simulate=mouse sync --from lamp
+check "unknown source" "2" "$?"
+
+exit "$failures"
