@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "editors/KeySetControlUI.h"
+#include "editors/MacroControlUI.h"
+#include "editors/ShootControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -60,7 +62,8 @@ const DirectClass kDirectClasses[] = {
     {"MagicControl", nullptr},
     {"Voice6533Control", nullptr},
     {"KeySetControl", &Make<editors::CKeySetControlUI>},
-    {"ShootControl", nullptr},
+    {"ShootControl", &Make<editors::CShootControlUI>},
+    {"MacroControl", &Make<editors::CMacroControlUI>},
 };
 
 // Composite elements, each the root of its own layout file.
