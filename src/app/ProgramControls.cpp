@@ -17,6 +17,7 @@
 #include "ui/custom/DeviceKeyButtonUI.h"
 #include "ui/custom/HandImgButtonUI.h"
 #include "ui/custom/HandImgSelectButtonUI.h"
+#include "ui/custom/PathPreviewUI.h"
 #include "ui/custom/RedioMacroButtonUI.h"
 #include "ui/custom/SelectPanelUI.h"
 
@@ -50,6 +51,7 @@ const DirectClass kDirectClasses[] = {
     {"AudioRecord", &Make<ui::CAudioRecordUI>},
     {"HandImgSelectButton", &Make<ui::CHandImgSelectButtonUI>},
     {"RedioMacroButton", &Make<ui::CRedioMacroButtonUI>},
+    {"PathPreview", &Make<ui::CPathPreviewUI>},
     {"ComboEditContainerElement", nullptr},
     // Until each page kind is written, its device gets the base page: listed,
     // selectable and connected, without the kind's own panels.

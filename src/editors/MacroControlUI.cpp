@@ -10,6 +10,7 @@
 #include "ui/ListUI.h"
 #include "ui/OptionUI.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/ResourceManager.h"
 
 namespace editors {
 
@@ -85,6 +86,8 @@ void CMacroControlUI::FindEditorControls() {
   m_fixedEdit = edit("macro_fixed_time_edit");
   const char* moves[] = {"mouse_x_left_edit", "mouse_x_right_edit", "mouse_y_up_edit", "mouse_y_down_edit"};
   for (int i = 0; i < 4; ++i) m_moveEdits[i] = edit(moves[i]);
+  // An edit's hint is no resource text: the words go in.
+  if (m_nameEdit) m_nameEdit->SetAttribute("tipvalue", ui::CResourceManager::GetInstance()->GetText("macro_new_name_tip"));
 }
 
 void CMacroControlUI::Bind(const std::string& folder) {

@@ -8,6 +8,7 @@
 #include "ui/LabelUI.h"
 #include "ui/OptionUI.h"
 #include "ui/TabLayoutUI.h"
+#include "ui/custom/PathPreviewUI.h"
 
 namespace editors {
 
@@ -16,6 +17,7 @@ using ui::As;
 namespace {
 
 ui::CControlUI* MakeShootControl() { return new CShootControlUI(); }
+ui::CControlUI* MakePathPreview() { return new ui::CPathPreviewUI(); }
 
 int Number(const ui::CEditUI* edit) { return edit ? std::atoi(edit->GetText().c_str()) : 0; }
 
@@ -34,6 +36,8 @@ void ShowDirection(ui::COptionUI* option, bool selected, const char* selectedKey
 
 void CShootControlUI::RegisterControlClass() {
   ui::CControlFactory::GetInstance()->RegistControl(kClassName, &MakeShootControl);
+  // Its layout draws the patterns with it.
+  ui::CControlFactory::GetInstance()->RegistControl("PathPreview", &MakePathPreview);
 }
 
 std::string CShootControlUI::GetClass() const { return kClassName; }
@@ -92,8 +96,22 @@ void CShootControlUI::SelectBullet(int bullet) {
   LoadBullet();
 }
 
+void CShootControlUI::ShowPattern() {
+  const int w = m_files.CurrentWeapon();
+  auto* preview = As<ui::CPathPreviewUI>(FindSubControl("shoot_path_" + std::to_string(w)), "PathPreview");
+  if (!preview) return;
+  std::vector<ui::CPathPreviewUI::Step> steps;
+  for (int j = 0; j < CShootFiles::kBulletCount; ++j) {
+    const ShootBullet b = m_files.LoadBullet(w, j);
+    steps.push_back({b.xLeft ? -b.x : b.x, b.yUp ? -b.y : b.y});
+  }
+  preview->SetSteps(std::move(steps));
+  preview->SetHighlight(m_files.CurrentBullet());
+}
+
 void CShootControlUI::LoadBullet() {
   if (m_files.CurrentBullet() < 0) return;
+  ShowPattern();
   const ShootBullet b = m_files.LoadBullet();
   ShowDirection(m_xCheck, b.xLeft, "mouse_move_to_left_text", "mouse_move_to_right_text");
   ShowDirection(m_yCheck, b.yUp, "mouse_move_to_up_text", "mouse_move_to_down_text");
@@ -110,7 +128,9 @@ bool CShootControlUI::SaveBullet() {
   b.x = Number(m_xEdit);
   b.y = Number(m_yEdit);
   b.delay = Number(m_delayEdit);
-  return m_files.SaveBullet(b);
+  const bool saved = m_files.SaveBullet(b);
+  ShowPattern();
+  return saved;
 }
 
 void CShootControlUI::ShowDirectionText(int axis) {

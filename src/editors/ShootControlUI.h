@@ -50,6 +50,9 @@ class CShootControlUI : public ui::CHorizontalLayoutUI {
   TextCopyResult ExportShoot(const std::string& path) const;
 
  private:
+  // The weapon's pattern drawn on its page, the current bullet marked.
+  void ShowPattern();
+
   CShootFiles m_files;
   bool m_found = false;
   bool m_bound = false;

@@ -19,6 +19,7 @@
 #include "editors/DeviceHook.h"
 #include "editors/KeySetControlUI.h"
 #include "editors/MacroControlUI.h"
+#include "editors/ShootControlUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "platform/qt/InputCapture.h"
 #include "ui/EditUI.h"
@@ -44,6 +45,12 @@ MacroEvent Button(bool down, int mask, int delay) { return {down, mask, MacroEve
 
 class MacroEditorTest : public LabMainWindowTest {
  protected:
+  static void SetUpTestSuite() {
+    LabMainWindowTest::SetUpTestSuite();
+    editors::CKeySetControlUI::RegisterControlClass();
+    editors::CMacroControlUI::RegisterControlClass();
+    editors::CShootControlUI::RegisterControlClass();
+  }
   void SetUp() override {
     LabMainWindowTest::SetUp();
     std::filesystem::copy_file(std::filesystem::path(VORLANTH_SOURCE_DIR) / "XML/DeviceXml/mousedevice.xml",
@@ -106,9 +113,10 @@ class MacroEditorTest : public LabMainWindowTest {
     hooks.notice = [this](const std::string& text) { notices.push_back(text); };
     return CMacroEditorFlows(*wnd->DeviceList(), hooks);
   }
+  // The words with the count in them (the key itself where no language is loaded).
   static std::string Words(const std::string& key, int n) {
     std::string text = ui::CResourceManager::GetInstance()->GetText(key);
-    text.replace(text.find("%d"), 2, std::to_string(n));
+    if (const size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
     return text;
   }
   KeyFunction Current(int key) {
@@ -135,6 +143,7 @@ TEST_F(MacroEditorTest, ARecordingOfKeysAndClicksIsSavedAndSentWithItsTiming) {
   ASSERT_TRUE(mouse->StoreKeyAssignment(4, {0x70, 0, 0}));
 
   Click("macro_btn_starredio");
+  Pm().UpdateLayout();  // as the next frame would: the stop button has its place
   ASSERT_TRUE(editors::CDeviceHook::Installed());
   EXPECT_EQ(editors::CDeviceHook::Mode(), editors::kHookMacro);
   EXPECT_TRUE(grabber.holding);
@@ -255,9 +264,12 @@ TEST_F(MacroEditorTest, SixtyEventsAreSavedNotSixtyTwoAndTheMouseTakesSixtyFourN
   EXPECT_TRUE(flows.OnMenuCommand("right_click"));
   EXPECT_EQ(editor->EventCount(), 62);
   EXPECT_EQ(notices, std::vector<std::string>{Words("message_text_26", 2)});
+  EXPECT_EQ(flows.OnSave(), 2);  // two too many
   EXPECT_EQ(Saved("g0"), sixty);  // unchanged
+  editor->SelectEvent(61);
   editor->DeleteEvent();
   EXPECT_EQ(flows.OnSave(), 1);
+  editor->SelectEvent(60);
   editor->DeleteEvent();
   EXPECT_EQ(flows.OnSave(), 0);
   EXPECT_EQ(Saved("g0").size(), 60u);
@@ -271,13 +283,14 @@ TEST_F(MacroEditorTest, SixtyEventsAreSavedNotSixtyTwoAndTheMouseTakesSixtyFourN
   notices.clear();
   flows.OnDeleteAll();  // deleting events sends the keys' macros
   EXPECT_EQ(notices, std::vector<std::string>{Words("message_text_16", 1)});
-  EXPECT_EQ(lab.ReadArea(sim::LabFirmwareKind::Mouse, sim::LabArea::Macro)[4], 0);  // nothing sent
+  const std::vector<uint8_t> area = lab.ReadArea(sim::LabFirmwareKind::Mouse, sim::LabArea::Macro);
+  EXPECT_TRUE(area.size() < 5 || area[4] == 0);  // nothing sent
 }
 
 TEST_F(MacroEditorTest, DeletingAMacroRenumbersEveryProfilesKeysAndTheKeyEditor) {
   Open(3);
   auto& model = page->ProfileControl()->Model();
-  ASSERT_EQ(model.AddProfile().status, ProfileStatus::Done);
+  ASSERT_EQ(model.AddProfile(), ProfileAddResult::Done);
   const std::string otherPath = model.GetProfilePath(model.GetProfileCount() - 1);
   ASSERT_NE(otherPath, mouse->MouseProfile().GetProfilePath());
   CMouseProfiledata other;
@@ -287,9 +300,8 @@ TEST_F(MacroEditorTest, DeletingAMacroRenumbersEveryProfilesKeysAndTheKeyEditor)
   keys[3].type = 0x70, keys[3].param1 = 2;
   other.SetKeyList(keys);
   ASSERT_TRUE(other.SaveDocument());
-  for (auto [key, macro] : {std::pair{3, 1}, {4, 2}, {5, 0}}) ASSERT_TRUE(mouse->StoreKeyAssignment(key, {0x70, uint8_t(macro), 0}));
-  const KeyFunction key4Default = {mouse->Core().KeyAssignments()[4].defaultType, mouse->Core().KeyAssignments()[4].defaultParam1,
-                                   mouse->Core().KeyAssignments()[4].defaultParam2};
+  for (auto [key, macro] : {std::pair{3, 1}, {4, 2}, {5, 0}})
+    ASSERT_TRUE(mouse->StoreKeyAssignment(key, {0x70, static_cast<uint8_t>(macro), 0}));
 
   // Declining the second question changes nothing.
   {
@@ -315,12 +327,11 @@ TEST_F(MacroEditorTest, DeletingAMacroRenumbersEveryProfilesKeysAndTheKeyEditor)
                                      mouse->Core().KeyAssignments()[3].defaultParam2}));
   EXPECT_EQ(Current(4), (KeyFunction{0x70, 1, 0}));
   EXPECT_EQ(Current(5), (KeyFunction{0x70, 0, 0}));
-  (void)key4Default;
   CMouseProfiledata reread;
   reread.LoadDocument(otherPath);
   EXPECT_EQ(reread.GetKeyList()[3].param1, 1);
   EXPECT_EQ(mouse->KeyMacroNames(), (std::vector<std::string>{"m0", "m2"}));
-  // The device got the renumbered keys: key 5 plays slot... its macro 0, key 4 macro 1.
+  // The device got the renumbered keys.
   const std::vector<uint8_t> table = lab.ReadArea(sim::LabFirmwareKind::Mouse, sim::LabArea::KeyTable);
   const int p4 = mouse->Core().KeyPositions()[4];
   ASSERT_NE(p4, pages::kNoKeyPosition);

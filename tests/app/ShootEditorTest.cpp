@@ -10,6 +10,7 @@
 #include "config/EventImage.h"
 #include "config/JsonFile.h"
 #include "config/MacroEvent.h"
+#include "editors/MacroControlUI.h"
 #include "editors/ShootControlUI.h"
 #include "ui/EditUI.h"
 #include "ui/OptionUI.h"
@@ -20,6 +21,11 @@ namespace {
 
 class ShootEditorTest : public LabMainWindowTest {
  protected:
+  static void SetUpTestSuite() {
+    LabMainWindowTest::SetUpTestSuite();
+    editors::CMacroControlUI::RegisterControlClass();
+    editors::CShootControlUI::RegisterControlClass();
+  }
   void SetUp() override {
     LabMainWindowTest::SetUp();
     std::filesystem::copy_file(std::filesystem::path(VORLANTH_SOURCE_DIR) / "XML/DeviceXml/mousedevice.xml",
