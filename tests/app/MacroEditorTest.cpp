@@ -342,6 +342,15 @@ TEST_F(MacroEditorTest, ARecordingEndsWhenItsMouseGoesOrTheWindowHides) {
   Open(1);
   Click("macro_btn_starredio");
   ASSERT_TRUE(wnd->MacroEditor().Recording());
+  wnd->HideToTray();
+  EXPECT_FALSE(wnd->MacroEditor().Recording());
+  EXPECT_FALSE(editors::CDeviceHook::Installed());
+  EXPECT_TRUE(wnd->DeviceList()->IsEditingEnabled());
+  EXPECT_TRUE(Control("macro_btn_starredio")->IsVisible());
+
+  wnd->BringToFront();
+  Click("macro_btn_starredio");
+  ASSERT_TRUE(wnd->MacroEditor().Recording());
   lab.Unplug(sim::LabDevice::Mouse);
   EXPECT_TRUE(RunUntil([&] { return !wnd->MacroEditor().Recording(); }));
   EXPECT_FALSE(editors::CDeviceHook::Installed());
