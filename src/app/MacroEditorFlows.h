@@ -42,7 +42,7 @@ class CMacroEditorFlows {
     std::function<void()> showEventMenu;
   };
 
-  static constexpr char kMacroFileFilter[] = "Macro Files(*.mac)|*.mac;||";
+  static constexpr char kMacroFileFilter[] = "Macro Files|*.mac;||";
 
   CMacroEditorFlows(CDeviceListController& devices, Hooks hooks);
 

@@ -25,7 +25,7 @@ class CShootEditorFlows {
     std::function<std::string(const std::string& filter)> saveFile;
   };
 
-  static constexpr char kShootFileFilter[] = "Shoot Files(*.shoot)|*.shoot;||";
+  static constexpr char kShootFileFilter[] = "Shoot Files|*.shoot;||";
 
   CShootEditorFlows(CDeviceListController& devices, Hooks hooks);
 

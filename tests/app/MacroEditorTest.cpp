@@ -225,7 +225,7 @@ TEST_F(MacroEditorTest, TheEventMenuRecordsAroundTheSelectedEventAndReplacesItsK
   EXPECT_EQ(Saved("g0").size(), 6u);
 }
 
-TEST_F(MacroEditorTest, HandMadeEventsMovesAndDelaysAreSavedWhereThePartsSay) {
+TEST_F(MacroEditorTest, HandMadeEventsAreSavedAtOnceMovesAndDeletionsOnlyWithTheNextSave) {
   Open(1, {Key(true, 4, 10), Key(false, 4, 11), Key(true, 5, 12), Key(false, 5, 13)});
   editor->SelectEvent(2);
   Menu("left_click");  // two rows after row 2, each with the fixed delay, saved
