@@ -16,6 +16,8 @@
 #include "device/hid/HidBackend.h"
 #include "editors/KeySetControlUI.h"
 #include "editors/LightControlUI.h"
+#include "editors/MacroControlUI.h"
+#include "editors/ShootControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
@@ -62,6 +64,8 @@ void LocateResources() {
   pages::CDeviceProfileUI::RegisterControlClass();
   editors::CKeySetControlUI::RegisterControlClass();
   editors::CLightControlUI::RegisterControlClass();
+  editors::CMacroControlUI::RegisterControlClass();
+  editors::CShootControlUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
@@ -131,8 +135,8 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
       const long n = std::strtol(v.c_str(), &end, 10);
       long key = -1;
       if (*end == ':') key = std::strtol(end + 1, &end, 10);
-      if (end == v.c_str() || *end || n < 1 || n > 5 || key < -1 || key > 169) {
-        error = "--tab takes a function tab 1..5, optionally :KEY";
+      if (end == v.c_str() || *end || n < 1 || n > 9 || key < -1 || key > 169) {
+        error = "--tab takes a function tab 1..9, optionally :KEY";
         return false;
       }
       options.tab = static_cast<int>(n);

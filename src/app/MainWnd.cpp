@@ -9,6 +9,7 @@
 #include "app/AboutWnd.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
+#include "app/MacroRoutes.h"
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
 #include "app/LightRoutes.h"
@@ -16,6 +17,7 @@
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
 #include "app/RegisteredMessages.h"
+#include "app/ShootRoutes.h"
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
 #include "editors/KeySetControlUI.h"
@@ -78,9 +80,10 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
       [this](uint32_t initial) { return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial); });
   m_performancePanel->SetUserNotice(m_statusNotice.get());
   CProfileFlows::Hooks profileHooks;
-  profileHooks.messageBox = [this](const std::string& key, int buttons) {
+  const auto messageBox = [this](const std::string& key, int buttons) {
     return ShowMessageBox(m_hWnd, "", key, m_dpi, true, buttons);
   };
+  profileHooks.messageBox = messageBox;
   profileHooks.openFile = [this](const std::string& filter) { return ui::ShowOpenFileDialog(m_hWnd, filter); };
   profileHooks.saveFile = [this](const std::string& filter) {
     return ui::ShowSaveFileDialog(m_hWnd, filter, "json");
@@ -94,10 +97,30 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   keyHooks.notice = [this](const std::string& text, bool isKey) { ShowMessageBox(m_hWnd, "", text, m_dpi, isKey, 0); };
   keyHooks.sendSelf = [this](platform::UINT message, platform::WPARAM wParam) { SendMessage(message, wParam, 0); };
   m_keyEditorFlows = std::make_unique<CKeyEditorFlows>(*m_deviceList, std::move(keyHooks));
+  CMacroEditorFlows::Hooks macroHooks;
+  macroHooks.messageBox = messageBox;
+  macroHooks.notice = [this](const std::string& text) { ShowMessageBox(m_hWnd, "", text, m_dpi, false, 0); };
+  macroHooks.openFile = [this](const std::string& filter) { return ui::ShowOpenFileDialog(m_hWnd, filter); };
+  macroHooks.saveFile = [this](const std::string& filter) { return ui::ShowSaveFileDialog(m_hWnd, filter, "mac"); };
+  macroHooks.installHook = [this](int mode) { m_deviceHook.Install(mode, m_hWnd, true, true); };
+  macroHooks.removeHook = [this] { m_deviceHook.Uninstall(); };
+  macroHooks.showEventMenu = [this] {
+    const std::string root = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetInstancePath() : m_options.dataRoot;
+    ui::CMenuWnd::ShowAtCursor(m_hWnd, root + "XML/Menus/macro_action_menu.xml");
+  };
+  m_macroFlows = std::make_unique<CMacroEditorFlows>(*m_deviceList, std::move(macroHooks));
+  CShootEditorFlows::Hooks shootHooks;
+  shootHooks.messageBox = messageBox;
+  shootHooks.openFile = [this](const std::string& filter) { return ui::ShowOpenFileDialog(m_hWnd, filter); };
+  shootHooks.saveFile = [this](const std::string& filter) { return ui::ShowSaveFileDialog(m_hWnd, filter, "shoot"); };
+  m_shootFlows = std::make_unique<CShootEditorFlows>(*m_deviceList, std::move(shootHooks));
   editors::RegisterHookMessages();
   // A capture the user walked away from (a click elsewhere, the window
-  // hidden) ends as when its box loses the focus.
-  editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) { EndKeyCapture(); });
+  // hidden) ends as when its box loses the focus; a recording ends too.
+  editors::CDeviceHook::SetEndedHandler([this](platform::CaptureEnd) {
+    if (m_macroFlows->Recording()) m_macroFlows->EndRecording();
+    else EndKeyCapture();
+  });
   for (const char* name : kGameEventNames) m_gameMessages.push_back(CMessageLoop::Instance().RegisterWindowMessage(name));
   m_syncLight = std::make_unique<lighting::CSyncLightWorker>(m_syncLightState);
   m_syncBody = [worker = m_syncLight.get()](const platform::CEventFd& stop) { worker->Run(stop); };
@@ -126,6 +149,8 @@ void CMainWnd::RegisterRoutes() {
   light.syncWorker = m_syncLight.get();
   light.notice = m_statusNotice.get();
   RegisterLightRoutes(r, std::move(light));
+  RegisterMacroRoutes(r, *m_macroFlows);
+  RegisterShootRoutes(r, *m_shootFlows);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });
   r.Register("windowsize", S::Type, "", [this](const RouteCall& c) {
     if (c.name == "root" && m_displayChanged) {
@@ -174,6 +199,9 @@ void CMainWnd::RegisterRoutes() {
     r.Register("selectchanged", S::Whole, tab, [this](const RouteCall& c) {
       pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
       if (page) page->SetFunctionTab(c.argument);
+      // The editors read their files when their tab first shows.
+      if (c.argument == 3) m_macroFlows->Editor();
+      if (c.argument == 9) m_shootFlows->Editor();
     });
   }
 }
@@ -359,7 +387,8 @@ void CMainWnd::ShowTrayMenu() {
 }
 
 void CMainWnd::AbortEditing() {
-  // The macro recorder arrives with its editor; the input hook goes now.
+  // A recording on the device that went ends; the input hook goes either way.
+  m_macroFlows->EndRecording();
   m_deviceHook.Uninstall();
 }
 
@@ -370,7 +399,9 @@ void CMainWnd::EndKeyCapture() {
 }
 
 bool CMainWnd::OpenFunctionTab(int n, int key) {
-  static constexpr const char* kTabs[] = {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"};
+  static constexpr const char* kTabs[] = {"deng_Op_tab",       "key_Op_tab",  "macro_Op_tab",
+                                          "system_Op_tab",     "cursor_Op_tab", "6533_voice_Op_tab",
+                                          "magic_Op_tab",      "Virtual7.1_Op_tab", "otherset_Op_tab"};
   pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
   if (!page || n < 1 || n > static_cast<int>(std::size(kTabs))) return false;
   auto* option = ui::As<ui::COptionUI>(page->FindSubControl(kTabs[n - 1]), "Option");
@@ -395,11 +426,22 @@ bool CMainWnd::OnHookMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam)
     if (lParam) m_keyEditorFlows->OnCapturedKey(wParam, *reinterpret_cast<const platform::KeyboardHookRecord*>(lParam));
     return true;
   }
-  // The recordings' messages are the macro editor's; until it comes they are
-  // taken and dropped, as the unused modes' are.
-  for (int mode : {editors::kHookHitKey, editors::kHookMacro, editors::kHookMacroPrevious, editors::kHookMacroLater,
-                   editors::kHookMacroSingle})
-    if (msg == editors::KeyboardHookMessage(mode) || msg == editors::MouseHookMessage(mode)) return true;
+  if (msg == editors::KeyboardHookMessage(editors::kHookHitKey)) return true;
+  // The recordings' messages go to the macro editor of the recording page.
+  for (int mode : {editors::kHookMacro, editors::kHookMacroPrevious, editors::kHookMacroLater, editors::kHookMacroSingle}) {
+    if (msg == editors::KeyboardHookMessage(mode)) {
+      if (lParam)
+        m_macroFlows->OnRecordedKey(mode, static_cast<unsigned>(wParam),
+                                    *reinterpret_cast<const platform::KeyboardHookRecord*>(lParam));
+      return true;
+    }
+    if (msg == editors::MouseHookMessage(mode)) {
+      if (lParam)
+        m_macroFlows->OnRecordedMouse(mode, static_cast<unsigned>(wParam),
+                                      *reinterpret_cast<const platform::MouseHookRecord*>(lParam));
+      return true;
+    }
+  }
   return false;
 }
 
@@ -513,6 +555,7 @@ void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
 
 void CMainWnd::OnMenuCommand(const std::string& item) {
   if (item == "about_menu") CAboutWnd::Open(m_hWnd, m_dpi);
+  else m_macroFlows->OnMenuCommand(item);
 }
 
 void CMainWnd::HandleWindowTimer(std::uintptr_t id) {
@@ -666,6 +709,10 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
           if (msg == kDeviceRemovedMessage && editors::CDeviceHook::Mode() == editors::kHookSingleKey &&
               (m_deviceList->SelectedPage() != shown || !shown || !shown->CommandChannel().IsOpen()))
             EndKeyCapture();
+          // And a recording into it.
+          if (msg == kDeviceRemovedMessage && m_macroFlows->Recording() &&
+              (m_deviceList->SelectedPage() != shown || !shown || !shown->CommandChannel().IsOpen()))
+            m_macroFlows->EndRecording();
           handled = true;
           return result;
         }

@@ -9,10 +9,12 @@
 
 #include "app/DeviceListController.h"
 #include "app/KeyEditorFlows.h"
+#include "app/MacroEditorFlows.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
 #include "app/SkinObserver.h"
+#include "app/ShootEditorFlows.h"
 #include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
@@ -139,8 +141,10 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   CDeviceListController* DeviceList() { return m_deviceList.get(); }
   CNotifyRouter& Router() { return m_router; }
   CKeyEditorFlows& KeyEditor() { return *m_keyEditorFlows; }
+  CMacroEditorFlows& MacroEditor() { return *m_macroFlows; }
+  CShootEditorFlows& ShootEditor() { return *m_shootFlows; }
   // Shows function tab n of the selected page as a click on its tab would
-  // (1 lighting, 2 keys, 3 macros, 4 performance, 5 pointer), and on the keys
+  // (1 lighting, 2 keys, 3 macros, 4 performance, 5 pointer, 9 recoil), and on the keys
   // tab picks key `key` (-1: none). False when there is no such tab.
   bool OpenFunctionTab(int n, int key = -1);
   CStatusNotice& StatusNotice() { return *m_statusNotice; }
@@ -202,6 +206,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
   std::unique_ptr<CKeyEditorFlows> m_keyEditorFlows;
+  std::unique_ptr<CMacroEditorFlows> m_macroFlows;
+  std::unique_ptr<CShootEditorFlows> m_shootFlows;
   editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;

@@ -6,6 +6,8 @@
 
 #include "editors/KeySetControlUI.h"
 #include "editors/LightControlUI.h"
+#include "editors/MacroControlUI.h"
+#include "editors/ShootControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -16,6 +18,7 @@
 #include "ui/custom/DeviceKeyButtonUI.h"
 #include "ui/custom/HandImgButtonUI.h"
 #include "ui/custom/HandImgSelectButtonUI.h"
+#include "ui/custom/PathPreviewUI.h"
 #include "ui/custom/RedioMacroButtonUI.h"
 #include "ui/custom/SelectPanelUI.h"
 
@@ -49,6 +52,7 @@ const DirectClass kDirectClasses[] = {
     {"AudioRecord", &Make<ui::CAudioRecordUI>},
     {"HandImgSelectButton", &Make<ui::CHandImgSelectButtonUI>},
     {"RedioMacroButton", &Make<ui::CRedioMacroButtonUI>},
+    {"PathPreview", &Make<ui::CPathPreviewUI>},
     {"ComboEditContainerElement", nullptr},
     // Until each page kind is written, its device gets the base page: listed,
     // selectable and connected, without the kind's own panels.
@@ -61,7 +65,8 @@ const DirectClass kDirectClasses[] = {
     {"MagicControl", nullptr},
     {"Voice6533Control", nullptr},
     {"KeySetControl", &Make<editors::CKeySetControlUI>},
-    {"ShootControl", nullptr},
+    {"ShootControl", &Make<editors::CShootControlUI>},
+    {"MacroControl", &Make<editors::CMacroControlUI>},
 };
 
 // Composite elements, each the root of its own layout file.

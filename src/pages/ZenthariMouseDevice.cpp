@@ -102,7 +102,28 @@ void* CZenthariMouseDevice::GetInterface(const std::string& name) {
   if (name == kClassName) return this;
   if (name == IKeyAssignmentPage::kName) return static_cast<IKeyAssignmentPage*>(this);
   if (name == ILightSettingsDevice::kName) return static_cast<ILightSettingsDevice*>(m_core.get());
+  if (name == IMacroEditorPage::kName) return static_cast<IMacroEditorPage*>(this);
   return CZenthariUSBDevice::GetInterface(name);
+}
+
+std::string CZenthariMouseDevice::MacroDataFolder() {
+  std::string folder = DataFolder();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string CZenthariMouseDevice::ShootDefaultFolder() {
+  return m_defaultDataFolder.empty() ? DefaultDataFolder() : m_defaultDataFolder;
+}
+
+void CZenthariMouseDevice::MacroListChanged() {
+  m_core->LoadDefaults();
+  RebuildKeyInfoList();
+}
+
+int CZenthariMouseDevice::SendShootData() {
+  if (!m_channel.IsOpen()) return device::kResultClosedOrReadFailed;
+  return m_core->WriteShootData();
 }
 
 void CZenthariMouseDevice::SetDefaultDataFolder(const std::string& folder) {
@@ -481,9 +502,13 @@ void CZenthariMouseDevice::SetFunctionTab(int type) {
   m_functionTab = type;
   // The colour picker may have collected colours since the tab was last shown.
   if (type == 1 && m_lightView) m_lightView->ReloadSavedColours();
-  // The mouse page has a pointer tab (5) beside the four of every page.
-  if (type < 0 || type > 5) return;
-  if (auto* tabs = As<ui::CTabLayoutUI>(Sub("device_function_switch"), "TabLayout")) tabs->SelectItem(type);
+  // The mouse page has a pointer tab (5) beside the four of every page, and
+  // the recoil patterns on the "other settings" tab (9), its sixth page.
+  constexpr int kRecoilTab = 9;
+  constexpr int kRecoilPage = 6;
+  const int shown = type == kRecoilTab ? kRecoilPage : type;
+  if (shown < 0 || shown > kRecoilPage) return;
+  if (auto* tabs = As<ui::CTabLayoutUI>(Sub("device_function_switch"), "TabLayout")) tabs->SelectItem(shown);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "lighting/ILightSettingsView.h"
 #include "lighting/MouseLightSteps.h"
 #include "pages/KeyAssignmentPage.h"
+#include "pages/MacroEditorPage.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/IMouseDeviceHost.h"
 #include "pages/core/MouseDeviceCore.h"
@@ -29,7 +30,8 @@ namespace pages {
 // preview with the mouse's own effect table (lighting::CMouseLightSteps).
 // The notification listeners read the mouse's 16-bit codes on both links.
 // UI thread, except the two notification listeners and the preview thread.
-class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost, public IKeyAssignmentPage {
+class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost, public IKeyAssignmentPage,
+                             public IMacroEditorPage {
  public:
   static constexpr char kClassName[] = "ZenthariMouseDevice";
   static constexpr int kStageCount = 7;
@@ -118,6 +120,14 @@ class CZenthariMouseDevice : public CZenthariUSBDevice, public IMouseDeviceHost,
   std::vector<std::string> KeyMacroNames() override;
   bool StoreKeyAssignment(int key, KeyFunction function) override;
   int SendKeyAssignments() override;
+
+  // --- IMacroEditorPage ---
+  ui::CControlUI* MacroEditorControl() override { return m_macroEditor; }
+  ui::CControlUI* ShootEditorControl() override { return m_shootEditor; }
+  std::string MacroDataFolder() override;
+  std::string ShootDefaultFolder() override;
+  void MacroListChanged() override;
+  int SendShootData() override;
 
   // --- IMouseDeviceHost ---
   void ReportInfoBlock(bool valid) override;

@@ -122,6 +122,12 @@ CPaintManagerUI::~CPaintManagerUI() {
 
 CHostWidget* CPaintManagerUI::GetPaintWindow() const { return m_host.data(); }
 
+QRect CPaintManagerUI::ClientRectToScreen(QRect layoutRect) const {
+  if (!m_host) return {};
+  const QPoint topLeft = m_host->mapToGlobal(QPoint(ScaleValue(layoutRect.left()), ScaleValue(layoutRect.top())));
+  return {topLeft, QSize(ScaleValue(layoutRect.width()), ScaleValue(layoutRect.height()))};
+}
+
 bool CPaintManagerUI::IsPaintWindowVisible() const {
   return m_host && m_host->isVisible() && !m_host->window()->isMinimized();
 }

@@ -34,6 +34,8 @@ class CPaintManagerUI {
   // host: the widget to paint into (null makes a hidden one, for tests and rendering).
   void Init(CHostWidget* host = nullptr, HWND hwnd = 0);
   CHostWidget* GetPaintWindow() const;
+  // A rectangle in layout units as pixels on the screen (empty without a window).
+  QRect ClientRectToScreen(QRect layoutRect) const;
   // Whether the window is shown and not minimised; a hidden one still paints for pictures.
   bool IsPaintWindowVisible() const;
   HWND GetHWND() const { return m_hwnd; }

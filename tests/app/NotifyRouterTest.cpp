@@ -190,6 +190,21 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "killfocus whole deng_edit_R", "killfocus whole deng_edit_G", "killfocus whole deng_edit_B",
       "click prefix color_option_", "selectchanged whole deng_7color_check", "selectchanged whole deng_FXL_check",
       "selectchanged whole deng_FXR_check", "click whole deng_same_mode",
+      // The macro editor.
+      "itemselect whole macro_name_list", "click whole macro_btn_name_add", "click whole macro_btn_name_sub",
+      "click whole macro_btn_name_edit", "click whole macro_btn_save", "click whole macro_btn_cancel",
+      "click whole macro_btn_export", "click whole macro_btn_import", "click whole macro_btn_up",
+      "click whole macro_btn_down", "click whole macro_btn_uptop", "click whole macro_btn_downbottom",
+      "click whole macro_btn_delete", "click whole macro_btn_deleteall", "click whole macro_btn_starredio",
+      "click whole macro_btn_stopredio", "click whole macro_inset_moveleftkey_btn",
+      "click whole macro_inset_moverightkey_btn", "click whole macro_inset_moveupkey_btn",
+      "click whole macro_inset_movedownkey_btn", "killfocus whole macro_delay", "itemactivate whole macro_action",
+      // The recoil pattern editor.
+      "selectchanged prefix shoot_gun_op_", "selectchanged prefix bullet_op_", "click whole bullet_selected_prev",
+      "click whole bullet_selected_next", "killfocus whole bullet_x_eidt", "killfocus whole bullet_y_eidt",
+      "killfocus whole bullet_delay_eidt", "selectchanged whole bullet_x_check", "selectchanged whole bullet_y_check",
+      "click whole shootdate_reset_btn", "click whole shootdate_import_btn", "click whole shootdate_export_btn",
+      "click whole shootdate_save_btn",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());
