@@ -20,3 +20,6 @@ bool IsDeviceCommand(const std::string& command);
 
 // mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
 int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+// versions: each connected device's firmware version and the program's.
+int RunVersionsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
