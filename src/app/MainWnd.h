@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/DeviceListController.h"
+#include "app/FirmwareUpdateLauncher.h"
 #include "app/KeyEditorFlows.h"
 #include "app/MainWndPeers.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
+#include "app/SetWnd.h"
 #include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
@@ -96,6 +98,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
     // Started with the session (autostart): the first discovery pass leaves the
     // window in the tray instead of bringing it to the front.
     bool startHidden = false;
+    // Where the firmware updater is looked for; empty: "Update/" beside the data.
+    std::string updaterFolder;
   };
 
   // How a worker ended at shutdown.
@@ -116,6 +120,14 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   void ApplyWindowScale();
   void BringToFront() override;
   void ShowTrayMenu();
+  // The settings window, at the top right below "setbtn" or centred on the
+  // screen; at most one. Prepare leaves it to the caller to run (null when
+  // one is open already); Open runs it modally.
+  CSetWnd* PrepareSettingsWindow(bool belowSettingsButton, std::function<void(CSetWnd*)> onListComplete = {});
+  bool OpenSettingsWindow(bool belowSettingsButton);
+  // What the settings window is handed: connected devices' rows and the program's.
+  std::vector<device::FirmwareRow> FirmwareRows();
+  CFirmwareUpdateLauncher& UpdateLauncher() { return *m_updateLauncher; }
   // Hides to the tray (or minimises when the desktop has none).
   void HideToTray();
 
@@ -194,6 +206,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
   std::unique_ptr<CKeyEditorFlows> m_keyEditorFlows;
+  std::unique_ptr<CFirmwareUpdateLauncher> m_updateLauncher;
   editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;
