@@ -16,6 +16,7 @@
 #include "app/UpdateInfoListItemUI.h"
 #include "config/DataFolders.h"
 #include "config/JsonFile.h"
+#include "config/JsonValue.h"
 #include "device/FirmwareList.h"
 #include "platform/qt/PeerMessages.h"
 #include "platform/qt/SettingsStore.h"
@@ -359,10 +360,10 @@ TEST_F(UpdateHandOffTest, ConfirmedTheUpdaterStartsAndTheProgramKeepsOffTheDevic
 // question, the hands-off, the progress in the settings window, the device back
 // with its new firmware.
 TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
-  const std::filesystem::path runtime = root / "run";
-  std::filesystem::create_directories(runtime);
-  chmod(runtime.c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  // A short private runtime folder: socket paths have a small limit.
+  char runtime[] = "/tmp/vrt-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  setenv("XDG_RUNTIME_DIR", runtime, 1);
   options.updaterFolder = std::filesystem::path(VORLANTH_LAB_UPDATER).parent_path().string() + "/";
   Start();
   ASSERT_TRUE(DevicesRead(1));
@@ -394,9 +395,10 @@ TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
   ASSERT_TRUE(RunUntil(
       [&] {
         sawProgress = sawProgress || (mouse->Status() == kUpdating && mouse->Progress() > 0);
-        return mouse->Status() == kUpToDate;
+        return mouse->Status() == kUpToDate || mouse->Status() == kUpdateFailed;
       },
       30000));
+  ASSERT_EQ(mouse->Status(), kUpToDate);
   EXPECT_TRUE(sawProgress);
   EXPECT_EQ(mouse->OldRev(), "V0126");
   EXPECT_EQ(set->WindowStatus(), kSetWndUpToDate);
@@ -411,6 +413,7 @@ TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
   labControl.Close();
   peers.Close();
   unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(runtime);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ class CUpdater {
 
   int Run() {
     m_program = m_peers.FindPeer("MainWnd", app::kProductTitle);
-    m_lab = m_peers.FindPeer(app::kLabControlClass, "");
+    m_lab = m_peers.FindPeer(app::kLabControlClass, app::kProductTitle);
     if (!m_lab) {
       std::fprintf(stderr,
                    "vorlanth-firmware-updater: no lab to flash; this stand-in works only on the devices of "
