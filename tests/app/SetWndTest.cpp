@@ -327,7 +327,7 @@ TEST_F(UpdateHandOffTest, AMissingUpdaterIsToldAndTheDeviceStays) {
   Record(1);
   wnd->SendMessage(platform::kUpdateLauncherMessage, 0, 0x105);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].find("not installed"), std::string::npos) << boxes[1];
+  EXPECT_NE(boxes[1].find("No firmware updater is installed at"), std::string::npos) << boxes[1];
   EXPECT_NE(boxes[1].find(updaterFolder + kFirmwareUpdaterFile), std::string::npos) << boxes[1];
   EXPECT_NE(boxes[1].find("device maker"), std::string::npos) << boxes[1];
   EXPECT_TRUE(started.empty());

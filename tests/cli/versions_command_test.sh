@@ -34,8 +34,10 @@ fi
 # A saved lab flashed by the stand-in updater reports the new version.
 if [ -n "$updater" ]; then
   "$ctl" --simulate=mouse --lab-state "$work/lab.json" write-memory 0x80 0a >/dev/null
-  contains "flash" "flashed mouse to V0126" "$("$updater" --lab-state "$work/lab.json")"
-  check "flashed" "MS V0126${nl}KB V0110${nl}AP V0101" \
+  # Every saved device below the version is flashed, as the updater does with a running lab.
+  check "flash" "flashed mouse to V0126${nl}flashed keyboard to V0126${nl}flashed pad to V0126${nl}flashed headset to V0126" \
+    "$("$updater" --lab-state "$work/lab.json")"
+  check "flashed" "MS V0126${nl}KB V0126${nl}AP V0101" \
     "$("$ctl" --simulate=mouse,keyboard --lab-state "$work/lab.json" versions)"
   check "the memory survives the flash" "0a" "$("$ctl" --simulate=mouse --lab-state "$work/lab.json" read-memory 0x80 1)"
   check "a second flash finds nothing to do" "" "$("$updater" --lab-state "$work/lab.json")"
