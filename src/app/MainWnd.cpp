@@ -8,7 +8,6 @@
 
 #include "app/AboutWnd.h"
 #include "app/DeviceOptionUI.h"
-#include "app/FirmwareUpdateLauncher.h"
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
@@ -18,14 +17,11 @@
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
 #include "editors/ColorSelectWnd.h"
-#include "config/DataFolders.h"
-#include "device/FirmwareList.h"
 #include "editors/KeySetControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/MessageLoop.h"
-#include "platform/qt/ProgramStarter.h"
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
 #include "ui/FileDialog.h"
@@ -96,20 +92,7 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   keyHooks.notice = [this](const std::string& text, bool isKey) { ShowMessageBox(m_hWnd, "", text, m_dpi, isKey, 0); };
   keyHooks.sendSelf = [this](platform::UINT message, platform::WPARAM wParam) { SendMessage(message, wParam, 0); };
   m_keyEditorFlows = std::make_unique<CKeyEditorFlows>(*m_deviceList, std::move(keyHooks));
-  CFirmwareUpdateLauncher::Hooks updateHooks;
-  updateHooks.messageBox = [this](const std::string& title, const std::string& text, bool isKey, int buttons) {
-    return ShowMessageBox(m_hWnd, title, text, m_dpi, isKey, buttons);
-  };
-  updateHooks.start = platform::StartDetachedProgram;
-  updateHooks.endProgram = [this] {
-    CloseChildWindows();
-    Close(0);
-  };
-  // The updater's progress shows in the settings window once this message is handled.
-  updateHooks.showProgress = [this] { CMessageLoop::Instance().PostCall([this] { OpenSettingsWindow(false); }); };
-  m_updateLauncher = std::make_unique<CFirmwareUpdateLauncher>(*m_deviceList, std::move(updateHooks));
-  const std::string dataRoot = m_options.dataRoot.empty() ? ui::CPaintManagerUI::GetInstancePath() : m_options.dataRoot;
-  m_updateLauncher->SetUpdaterFolder(m_options.updaterFolder.empty() ? dataRoot + "Update/" : m_options.updaterFolder);
+  CreateUpdateLauncher();
   editors::RegisterHookMessages();
   // A capture the user walked away from (a click elsewhere, the window
   // hidden) ends as when its box loses the focus.
@@ -515,48 +498,6 @@ void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
 void CMainWnd::OnMenuCommand(const std::string& item) {
   if (item == "about_menu") CAboutWnd::Open(m_hWnd, m_dpi);
   else if (item == "setwnd_menu") OpenSettingsWindow(false);
-}
-
-std::vector<device::FirmwareRow> CMainWnd::FirmwareRows() {
-  std::array<int, device::kDeviceKindTemplateCount> versions{};
-  if (m_deviceList)
-    for (pages::CZenthariUSBDevice* page : m_deviceList->AllPages()) {
-      const int row = page->KindRow();
-      if (row < 0 || static_cast<size_t>(row) >= versions.size()) continue;
-      int version = device::ChannelFirmwareVersion(page->CommandChannel());
-      // A device in the updater's hands stays listed with the version it had.
-      if (version == 0 && row == m_updateLauncher->UpdatingKindRow()) version = m_updateLauncher->UpdatingVersion();
-      versions[static_cast<size_t>(row)] = version;
-    }
-  return device::ListFirmwareRows(versions, device::ProgramVersionNumber(device::ProgramVersionText()));
-}
-
-CSetWnd* CMainWnd::PrepareSettingsWindow(bool belowSettingsButton, std::function<void(CSetWnd*)> onListComplete) {
-  if (CSetWnd::IsOpen()) return nullptr;
-  SetWndOpening o;
-  o.owner = m_hWnd;
-  o.scale = m_dpi;
-  o.ownerScale = m_dpi;
-  if (belowSettingsButton) {
-    o.place = SetWndOpening::Place::BelowSettingsButton;
-    o.ownerRect = QRect(ClientToScreen(QPoint(0, 0)), GetClientRect().size());
-  }
-  o.language = m_options.languages ? m_options.languages->GetCurrent() : 0;
-  o.languages = ReadLanguageConfig(m_options.languages ? m_options.languages->ConfigPath()
-                                                       : DefaultDataFolder() + "Language.config");
-  o.rows = FirmwareRows();
-  o.dataRoot = m_options.dataRoot;
-  o.updatingKindRow = m_updateLauncher->UpdatingKindRow();
-  o.updatingProgress = m_updateLauncher->Progress();
-  o.onListComplete = std::move(onListComplete);
-  return CSetWnd::Prepare(o);
-}
-
-bool CMainWnd::OpenSettingsWindow(bool belowSettingsButton) {
-  CSetWnd* wnd = PrepareSettingsWindow(belowSettingsButton);
-  if (!wnd) return false;
-  wnd->Run();
-  return true;
 }
 
 void CMainWnd::HandleWindowTimer(std::uintptr_t id) {

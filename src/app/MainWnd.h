@@ -177,6 +177,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost {
  private:
   class CScanReporter;
   void RegisterRoutes();
+  void CreateUpdateLauncher();
   void OnFirstLayout();
   void HandleWindowTimer(std::uintptr_t id);
   void OnTrayCallback(ui::LPARAM mouseMessage);
