@@ -121,11 +121,11 @@ bool ParseDevice(const Json::Value& dev, const std::string& name, LabFirmwareKin
   }
   if (dev.isMember("Version")) {
     const Json::Value& v = dev["Version"];
-    if (!v.isIntegral() || v.asLargestInt() < 1 || v.asLargestInt() > 0xFFFF) {
+    if (!v.isInt64() || v.asInt64() < 1 || v.asInt64() > 0xFFFF) {
       error = where + ": \"Version\" must be a number from 1 to 65535";
       return false;
     }
-    state.version = static_cast<uint16_t>(v.asLargestInt());
+    state.version = static_cast<uint16_t>(v.asInt64());
   }
   return true;
 }
