@@ -19,6 +19,7 @@
 #include "config/JsonValue.h"
 #include "device/FirmwareList.h"
 #include "platform/qt/PeerMessages.h"
+#include "platform/qt/ProgramStarter.h"
 #include "platform/qt/SettingsStore.h"
 #include "ui/CheckBoxUI.h"
 #include "ui/ComboUI.h"
@@ -356,9 +357,9 @@ TEST_F(UpdateHandOffTest, ConfirmedTheUpdaterStartsAndTheProgramKeepsOffTheDevic
   EXPECT_TRUE(wnd->DeviceList()->IsNoDeviceNoticeEnabled());
 }
 
-// The whole flow with the lab's stand-in updater as a process of its own: the
-// question, the hands-off, the progress in the settings window, the device back
-// with its new firmware.
+// The whole flow with the lab's stand-in updater as a process of its own: its
+// check sends the mouse's old version, then the question, the hands-off, the
+// progress in the settings window, the device back with its new firmware.
 TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
   // A short private runtime folder: socket paths have a small limit.
   char runtime[] = "/tmp/vrt-XXXXXX";
@@ -371,6 +372,7 @@ TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
   platform::CPeerMessages peers(peerFolder);
   ASSERT_TRUE(peers.Open(wnd->GetHWND(), "MainWnd", kProductTitle));
   peers.Listen(kUpdateStatusName);
+  peers.Listen(kFirmwareCheckName);
   CLabControlEndpoint labControl(lab, peerFolder);
   ASSERT_TRUE(labControl.Open(kProductTitle));
 
@@ -381,8 +383,10 @@ TEST_F(UpdateHandOffTest, TheLabUpdaterFlashesTheMouseEndToEnd) {
   };
   // The window this opens is modal; the test opens the same window without a run of its own.
   h.showProgress = [this] { progressShown = true; };
-  wnd->PostMessage(platform::kUpdateLauncherMessage, 0, 0x105);
-  ASSERT_TRUE(RunUntil([&] { return progressShown; }));
+  // The stand-in's check tells the program the mouse's version from a process of its own (0x0D04).
+  std::string why;
+  ASSERT_TRUE(platform::StartDetachedProgram(VORLANTH_LAB_UPDATER, {"--check"}, root.string(), &why)) << why;
+  ASSERT_TRUE(RunUntil([&] { return progressShown; }, 10000));
   EXPECT_EQ(boxes, std::vector<std::string>{"UpdateTiShi|UpdateTiShiText"});
   CSetWnd* set = wnd->PrepareSettingsWindow(false);
   ASSERT_NE(set, nullptr);
