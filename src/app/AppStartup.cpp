@@ -6,6 +6,7 @@
 
 #include "app/LanguageManager.h"
 #include "app/DeviceOptionUI.h"
+#include "app/LabControlEndpoint.h"
 #include "app/LayoutWnd.h"
 #include "app/MainWnd.h"
 #include "app/MainWndPeerLink.h"
@@ -104,6 +105,12 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
       SkinChangedParam choice;
       if (!SkinChoiceFromText(options.skin, choice)) {
         error = "--skin takes #RRGGBB, #AARRGGBB or a picture";
+        return false;
+      }
+    } else if (a == "--open") {
+      if (!value(options.open)) return false;
+      if (options.open != "settings") {
+        error = "--open takes settings";
         return false;
       }
     } else if (a == "--tray") {
@@ -255,6 +262,8 @@ int RunProgram(const CStartupOptions& options) {
     mainOptions.tracer = options.tracer;
     mainOptions.peers = live ? &peerLink : nullptr;
     mainOptions.startHidden = live && options.tray;
+    // The lab's devices are flashed by the lab's stand-in updater, built beside the program.
+    if (lab) mainOptions.updaterFolder = platform::ProgramDir() + "LabUpdate/";
     // The watcher thread looks at the peer folder through an object of its own.
     platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
     if (live)
@@ -269,10 +278,29 @@ int RunProgram(const CStartupOptions& options) {
       const std::string path = options.screenshot;
       const int scale = options.scale;
       const int tab = options.tab, tabKey = options.tabKey;
-      auto shoot = [wnd, path, scale, tab, tabKey, &code] {
+      const bool openSettings = options.open == "settings";
+      auto shoot = [wnd, path, scale, tab, tabKey, openSettings, &code] {
         static bool done = false;
         if (done) return;
         done = true;
+        if (openSettings) {
+          // The settings window's picture, once its list is filled.
+          auto saved = [wnd, path, scale, &code](CSetWnd* set) {
+            set->GetPaintManager()->SetDPI(scale);
+            set->GetPaintManager()->UpdateLayout();
+            if (!set->GetPaintManager()->SaveImage(path)) {
+              std::fprintf(stderr, "vorlanth: cannot write %s\n", path.c_str());
+              code = 1;
+            }
+            set->Close(0);
+            wnd->Close(0);
+          };
+          if (wnd->PrepareSettingsWindow(false, saved)) return;
+          std::fprintf(stderr, "vorlanth: the settings window did not open\n");
+          code = 1;
+          wnd->Close(0);
+          return;
+        }
         if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
         wnd->GetPaintManager()->SetDPI(scale);
         wnd->GetPaintManager()->UpdateLayout();
@@ -287,12 +315,17 @@ int RunProgram(const CStartupOptions& options) {
         if (settle >= 0) platform::CMessageLoop::Instance().PostCall(shoot, static_cast<unsigned>(settle));
       });
       loop.PostCall(shoot, 15000);
-    } else if (options.tab > 0) {
+    } else if (options.tab > 0 || !options.open.empty()) {
       // As for a picture: once the devices the first pass found were read.
       const int tab = options.tab, tabKey = options.tabKey, settle = options.screenshotSettleMs;
-      wnd->SetFirstDiscoveryCallback([wnd, tab, tabKey, settle] {
-        platform::CMessageLoop::Instance().PostCall([wnd, tab, tabKey] { wnd->OpenFunctionTab(tab, tabKey); },
-                                                    static_cast<unsigned>(std::max(settle, 0)));
+      const bool openSettings = options.open == "settings";
+      wnd->SetFirstDiscoveryCallback([wnd, tab, tabKey, settle, openSettings] {
+        platform::CMessageLoop::Instance().PostCall(
+            [wnd, tab, tabKey, openSettings] {
+              if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
+              if (openSettings) wnd->OpenSettingsWindow(false);
+            },
+            static_cast<unsigned>(std::max(settle, 0)));
       });
     }
     wnd->Create(0, kProductTitle, ui::WS_POPUP | ui::WS_CLIPCHILDREN, 0, 0, 0, 800, 572);
@@ -316,12 +349,20 @@ int RunProgram(const CStartupOptions& options) {
     if (live) {
       // Messages other programs may send the window; without a peer folder it simply hears none.
       if (peerSockets.Open(hwnd, "MainWnd", kProductTitle)) {
-        for (const char* name : {kUpdateStatusName, kLightControlRequestName, kWorkToolQueryName}) peerSockets.Listen(name);
+        for (const char* name : {kUpdateStatusName, kLightControlRequestName, kWorkToolQueryName, kFirmwareCheckName})
+          peerSockets.Listen(name);
         for (const char* name : kGameEventNames) peerSockets.Listen(name);
       }
       sleepWatcher.Start();  // no system bus: no suspend notices, nothing else changes
     }
+    // The lab's stand-in updater reaches the lab devices of this process.
+    std::unique_ptr<CLabControlEndpoint> labControl;
+    if (live && lab) {
+      labControl = std::make_unique<CLabControlEndpoint>(*lab, platform::CPeerMessages::DefaultDirectory(kProductTitle));
+      labControl->Open(kProductTitle);
+    }
     ui::CPaintManagerUI::MessageLoop();
+    if (labControl) labControl->Close();
     sleepWatcher.Stop();
     peerSockets.Close();
     delete wnd;

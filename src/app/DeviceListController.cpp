@@ -359,6 +359,18 @@ void CDeviceListController::OnReceiverLink(int row, bool back) {
   ShowItem(index, true, visible == 0);
 }
 
+void CDeviceListController::HoldNoDeviceNotice() {
+  m_noDeviceNotice = false;
+  if (ui::CControlUI* notice = m_host.PaintManager().FindControl(kNoDeviceNotice)) notice->SetVisible(true);
+  ApplyNotices();
+}
+
+void CDeviceListController::ReleaseNoDeviceNotice() {
+  m_noDeviceNotice = true;
+  UpdateNoDeviceNotice();
+  ApplyNotices();
+}
+
 void CDeviceListController::OnInfoBlock(bool valid) {
   m_noDeviceNotice = valid;
   if (ui::CControlUI* notice = m_host.PaintManager().FindControl(kErrorNotice)) notice->SetVisible(!valid);

@@ -110,6 +110,10 @@ class CDeviceListController {
   // "No_device_Link" follows the visible items while the notice is enabled.
   void UpdateNoDeviceNotice();
   bool IsNoDeviceNoticeEnabled() const { return m_noDeviceNotice; }
+  // While the firmware updater has the device the notice is shown and stops
+  // following the items; released, it follows them again.
+  void HoldNoDeviceNotice();
+  void ReleaseNoDeviceNotice();
   // A wireless device whose receiver is connected but whose link checks find
   // it asleep: its item is hidden, and the notice says it sleeps.
   bool AnyDeviceAsleep() const;

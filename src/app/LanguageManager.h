@@ -40,6 +40,7 @@ class CLanguageManager {
   // the listed windows get the language-changed message. The current one again does nothing.
   void ApplyLanguage(int index);
   int GetCurrent() const { return m_current; }
+  const std::string& ConfigPath() const { return m_configPath; }
   bool StoreLanguageId(int id);
   // Replaces the font table with the program's sizes in one face.
   void RebuildFonts(const std::string& face);

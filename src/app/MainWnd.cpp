@@ -114,6 +114,7 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
   shootHooks.openFile = [this](const std::string& filter) { return ui::ShowOpenFileDialog(m_hWnd, filter); };
   shootHooks.saveFile = [this](const std::string& filter) { return ui::ShowSaveFileDialog(m_hWnd, filter, "shoot"); };
   m_shootFlows = std::make_unique<CShootEditorFlows>(*m_deviceList, std::move(shootHooks));
+  CreateUpdateLauncher();
   editors::RegisterHookMessages();
   // A capture the user walked away from (a click elsewhere, the window
   // hidden) ends as when its box loses the focus; a recording ends too.
@@ -184,6 +185,9 @@ void CMainWnd::RegisterRoutes() {
   r.Register("click", S::Title, "skinbtn", [this](const RouteCall& c) {
     if (m_skinBtn && c.msg && c.msg->pSender == m_skinBtn)
       CSkinFrame::Open(m_hWnd, m_skinBtn, platform::UserDataDir(kProductTitle) + "main.ini");
+  });
+  r.Register("click", S::Title, "setbtn", [this](const RouteCall& c) {
+    if (m_setBtn && c.msg && c.msg->pSender == m_setBtn) OpenSettingsWindow(true);
   });
   r.Register("click", S::Whole, "device_select_prev", [this](const RouteCall&) {
     if (m_deviceList) m_deviceList->SelectPrevious();
@@ -340,6 +344,7 @@ void CMainWnd::SetPagesHidden(int hidden) {
 }
 
 void CMainWnd::CloseChildWindows() {
+  if (CSetWnd::IsOpen()) CMessageLoop::Instance().Send(CSetWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
   if (CAboutWnd::IsOpen()) CMessageLoop::Instance().Send(CAboutWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
   if (CColorSelectWnd::IsOpen()) CMessageLoop::Instance().Send(CColorSelectWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
 }
@@ -555,6 +560,7 @@ void CMainWnd::OnTrayCallback(ui::LPARAM mouseMessage) {
 
 void CMainWnd::OnMenuCommand(const std::string& item) {
   if (item == "about_menu") CAboutWnd::Open(m_hWnd, m_dpi);
+  else if (item == "setwnd_menu") OpenSettingsWindow(false);
   else m_macroFlows->OnMenuCommand(item);
 }
 
@@ -633,7 +639,15 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
     }
     SetLightControl(m_lightControl);
   }
+  if (msg == UpdateStatusMessage() && msg != 0) {
+    m_updateLauncher->OnUpdaterReport(wParam, lParam);
+    if (CSetWnd::IsOpen()) CMessageLoop::Instance().Post(CSetWnd::OpenHandle(), msg, wParam, lParam);
+  }
   if (msg == WorkToolQuery() && msg != 0) AnswerWorkTool();
+  if (msg == FirmwareCheckMessage() && msg != 0) {
+    m_updateLauncher->OnOutdatedFirmware(lParam);
+    return 0;
+  }
   if (msg == platform::WM_DESTROY) {
     OnDestroy();
     handled = true;
@@ -684,6 +698,15 @@ ui::LRESULT CMainWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::L
       handled = true;
       return 0;
     }
+    case platform::kOpenSettingsMessage:
+      OpenSettingsWindow(false);
+      break;
+    case platform::kClearUpdateBadgeMessage:
+      if (m_setBtn) m_setBtn->SetForeImage("");
+      break;
+    case platform::kUpdateLauncherMessage:
+      m_updateLauncher->OnOutdatedFirmware(lParam);
+      break;
     case kShowSettingProgressMessage:
       if (ui::CControlUI* c = m_pm.FindControl("setting_progress")) c->SetVisible(true);
       break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DeviceListController.h"
+#include "app/FirmwareUpdateLauncher.h"
 #include "app/KeyEditorFlows.h"
 #include "app/MacroEditorFlows.h"
 #include "app/MainWndPeers.h"
@@ -15,6 +16,7 @@
 #include "app/ProfileFlows.h"
 #include "app/SkinObserver.h"
 #include "app/ShootEditorFlows.h"
+#include "app/SetWnd.h"
 #include "app/StatusNotice.h"
 #include "config/ProfileRecords.h"
 #include "device/DeviceScanner.h"
@@ -101,6 +103,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
     // Started with the session (autostart): the first discovery pass leaves the
     // window in the tray instead of bringing it to the front.
     bool startHidden = false;
+    // Where the firmware updater is looked for; empty: "Update/" beside the data.
+    std::string updaterFolder;
   };
 
   // How a worker ended at shutdown.
@@ -121,6 +125,14 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   void ApplyWindowScale();
   void BringToFront() override;
   void ShowTrayMenu();
+  // The settings window, at the top right below "setbtn" or centred on the
+  // screen; at most one. Prepare leaves it to the caller to run (null when
+  // one is open already); Open runs it modally.
+  CSetWnd* PrepareSettingsWindow(bool belowSettingsButton, std::function<void(CSetWnd*)> onListComplete = {});
+  bool OpenSettingsWindow(bool belowSettingsButton);
+  // What the settings window is handed: connected devices' rows and the program's.
+  std::vector<device::FirmwareRow> FirmwareRows();
+  CFirmwareUpdateLauncher& UpdateLauncher() { return *m_updateLauncher; }
   // Hides to the tray (or minimises when the desktop has none).
   void HideToTray();
 
@@ -177,6 +189,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
  private:
   class CScanReporter;
   void RegisterRoutes();
+  void CreateUpdateLauncher();
   void OnFirstLayout();
   void HandleWindowTimer(std::uintptr_t id);
   void OnTrayCallback(ui::LPARAM mouseMessage);
@@ -208,6 +221,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   std::unique_ptr<CKeyEditorFlows> m_keyEditorFlows;
   std::unique_ptr<CMacroEditorFlows> m_macroFlows;
   std::unique_ptr<CShootEditorFlows> m_shootFlows;
+  std::unique_ptr<CFirmwareUpdateLauncher> m_updateLauncher;
   editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;

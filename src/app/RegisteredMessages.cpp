@@ -7,7 +7,7 @@ namespace app {
 
 namespace {
 struct Ids {
-  platform::UINT instance = 0, updateStatus = 0, lightBroadcast = 0, lightRequest = 0, workTool = 0, audio = 0;
+  platform::UINT instance = 0, updateStatus = 0, lightBroadcast = 0, lightRequest = 0, workTool = 0, audio = 0, firmwareCheck = 0;
 };
 Ids& Registered() {
   static Ids ids;
@@ -25,6 +25,7 @@ void RegisterProgramMessages() {
   ids.lightRequest = Register(kLightControlRequestName);
   ids.workTool = Register(kWorkToolQueryName);
   ids.audio = Register(kAudioCompanionName);
+  ids.firmwareCheck = Register(kFirmwareCheckName);
 }
 
 platform::UINT InstanceMessage() { return Registered().instance; }
@@ -33,5 +34,6 @@ platform::UINT LightControlBroadcast() { return Registered().lightBroadcast; }
 platform::UINT LightControlRequest() { return Registered().lightRequest; }
 platform::UINT WorkToolQuery() { return Registered().workTool; }
 platform::UINT AudioCompanionMessage() { return Registered().audio; }
+platform::UINT FirmwareCheckMessage() { return Registered().firmwareCheck; }
 
 }  // namespace app

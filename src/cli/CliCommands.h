@@ -25,3 +25,5 @@ int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>
 int RunMouseLightCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 // sync --from mouse|keyboard|pad|headset.
 int RunSyncCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// versions: each connected device's firmware version and the program's.
+int RunVersionsCommand(const GlobalOptions& options, const std::vector<std::string>& args);

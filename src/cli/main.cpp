@@ -32,6 +32,8 @@ const char kUsage[] =
     "  read-keys                   the key table\n"
     "  status COUNT                status bytes\n"
     "  link                        wireless link check\n"
+    "  versions                    firmware of each connected device (V0126 for 0x0126) and the\n"
+    "                              program's (AP), as the settings window lists them\n"
     "file commands (see each group's own options):\n"
     "  profile list|add|copy|rename NAME|delete|select N|import FILE|export FILE|reset --kind K\n"
     "  macro list|create|rename NAME|delete|import FILE|export FILE --kind mouse|keyboard\n"
@@ -56,6 +58,7 @@ int Run(const CommandLine& line) {
     return RunMouseLightCommand(line.options, line.words);
   if (c == "mouse") return RunMouseCommand(line.options, line.words);
   if (c == "sync") return RunSyncCommand(line.options, line.words);
+  if (c == "versions") return RunVersionsCommand(line.options, line.words);
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
   return 2;

@@ -321,6 +321,36 @@ void CLab::SetMouseSensor(uint16_t sensorId) {
   FirmwareOf(LabFirmwareKind::Mouse).SetSensor(sensorId);
 }
 
+uint16_t CLab::VersionLocked(const Device& device) const {
+  const DeviceModel& m = ModelOf(device.id);
+  const uint16_t flashed = FirmwareOf(m.firmware).State().version;
+  return device.id == LabDevice::Receiver || flashed == 0 ? m.version : flashed;
+}
+
+uint16_t CLab::FirmwareVersion(LabDevice device) const {
+  std::lock_guard<std::mutex> g(m_lock);
+  return VersionLocked(DeviceOf(device));
+}
+
+void CLab::SetFirmwareVersion(LabFirmwareKind kind, uint16_t version) {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> g(m_lock);
+    LabFirmwareState state = FirmwareOf(kind).State();
+    state.version = version;
+    FirmwareOf(kind).SetState(state);
+    path = m_autoSavePath;
+  }
+  // A flash is kept like any other change the device takes.
+  if (!path.empty()) {
+    std::string why;
+    const LabStateResult r = SaveState(path, &why);
+    std::lock_guard<std::mutex> g(m_lock);
+    m_autoSaveResult = r;
+    m_autoSaveError = why;
+  }
+}
+
 std::vector<LabCommandRecord> CLab::CommandLog(LabFirmwareKind kind) const {
   std::lock_guard<std::mutex> g(m_lock);
   return FirmwareOf(kind).Log();
@@ -430,7 +460,10 @@ bool CLab::ListNodes(std::vector<device::HidNodeInfo>& nodes) {
   nodes.clear();
   for (const Device& d : m_devices) {
     if (!d.plugged) continue;
-    for (const Node& n : d.nodes) nodes.push_back(n.info);
+    for (const Node& n : d.nodes) {
+      nodes.push_back(n.info);
+      nodes.back().versionNumber = VersionLocked(d);
+    }
   }
   return true;
 }
@@ -441,6 +474,7 @@ bool CLab::QueryNode(const std::string& node, device::HidNodeInfo& info) {
   size_t n = 0;
   if (!FindNode(node, d, n)) return false;
   info = d->nodes[n].info;
+  info.versionNumber = VersionLocked(*d);
   return true;
 }
 

@@ -82,6 +82,12 @@ class CLab : public device::HidBackend {
   void SetCurrentProfile(LabFirmwareKind kind, uint8_t profile);
   void SetBattery(LabFirmwareKind kind, uint8_t level, bool charging);
   void SetMouseSensor(uint16_t sensorId);
+  // The firmware version a device reports as its USB version number. The
+  // receiver has its own; every other device reports its firmware's, which a
+  // flash changes (0 goes back to the factory version). A new version is seen
+  // by whoever opens or queries the device next, as after a re-plug.
+  uint16_t FirmwareVersion(LabDevice device) const;
+  void SetFirmwareVersion(LabFirmwareKind kind, uint16_t version);
   std::vector<LabCommandRecord> CommandLog(LabFirmwareKind kind) const;
   void ClearCommandLog(LabFirmwareKind kind);
   size_t StreamedFrames(LabFirmwareKind kind) const;
@@ -156,6 +162,7 @@ class CLab : public device::HidBackend {
   }
   bool FindNode(const std::string& name, Device*& device, size_t& node);
   bool UnplugLocked(LabDevice device);
+  uint16_t VersionLocked(const Device& device) const;
   void HandleReport(const Incoming& in, Clock::time_point now);
   void Deliver(LabDevice device, size_t node, std::vector<uint8_t> report, Clock::time_point due,
                Clock::time_point now);

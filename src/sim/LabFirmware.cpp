@@ -222,8 +222,10 @@ CLabFirmware::CLabFirmware(LabFirmwareKind kind, uint16_t sensorId)
 
 void CLabFirmware::ResetToFactory() {
   const bool asleep = m_state.asleep;
+  const uint16_t version = m_state.version;
   m_state = FactoryState(m_kind, m_sensor);
   m_state.asleep = asleep;
+  m_state.version = version;
   m_streamedFrames = 0;
 }
 
@@ -281,6 +283,7 @@ bool CLabFirmware::SetState(const LabFirmwareState& state) {
   LabFirmwareState next = factory;
   for (const auto& [area, bytes] : state.areas) next.areas[area] = bytes;
   next.asleep = m_kind == LabFirmwareKind::Mouse && state.asleep;
+  next.version = state.version;
   m_state = std::move(next);
   return true;
 }

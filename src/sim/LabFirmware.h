@@ -42,6 +42,9 @@ void LabWriteSensor(std::vector<uint8_t>& info, uint16_t sensorId);
 struct LabFirmwareState {
   std::map<LabArea, std::vector<uint8_t>> areas;
   bool asleep = false;  // the wireless link (mouse only)
+  // The firmware version the device reports as its USB version number; 0:
+  // the one it left the factory with. Flashing changes it, a reset does not.
+  uint16_t version = 0;
 };
 
 // One request the firmware saw, for tests and tools that check what a host sent.

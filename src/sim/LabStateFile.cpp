@@ -119,6 +119,14 @@ bool ParseDevice(const Json::Value& dev, const std::string& name, LabFirmwareKin
     }
     state.asleep = dev["Asleep"].asBool();
   }
+  if (dev.isMember("Version")) {
+    const Json::Value& v = dev["Version"];
+    if (!v.isInt64() || v.asInt64() < 1 || v.asInt64() > 0xFFFF) {
+      error = where + ": \"Version\" must be a number from 1 to 65535";
+      return false;
+    }
+    state.version = static_cast<uint16_t>(v.asInt64());
+  }
   return true;
 }
 
@@ -178,6 +186,7 @@ LabStateResult WriteLabStateFile(const std::string& path, const LabFirmwareState
       dev["Charging"] = status->second[1] != 0;
     }
     if (kind == LabFirmwareKind::Mouse) dev["Asleep"] = state.asleep;
+    if (state.version != 0) dev["Version"] = state.version;
     Json::Value areas(Json::objectValue);
     for (const auto& [area, bytes] : state.areas) areas[LabAreaName(area)] = ToHex(bytes);
     dev["Areas"] = areas;

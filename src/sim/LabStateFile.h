@@ -17,7 +17,8 @@ using LabFirmwareStates = std::map<LabFirmwareKind, LabFirmwareState>;
 
 // The lab devices' memory as one JSON document:
 // {"Devices": {"mouse": {"CurrentProfile", "Battery", "Charging", "Asleep",
-//  "Areas": {"Info": "<hex>", ...}}, "keyboard": {...}, ...}}
+//  "Version", "Areas": {"Info": "<hex>", ...}}, "keyboard": {...}, ...}}
+// "Version" (a flashed firmware version) is there only when it was changed.
 // Areas are lower-case hex strings. Only structure is checked here; area sizes
 // are checked by the firmware that takes them.
 LabStateResult ReadLabStateFile(const std::string& path, LabFirmwareStates& states,

@@ -282,8 +282,7 @@ TEST_F(MainWindowLab, TrayRightClickOpensTheMenuAndItsExitEndsTheProgram) {
   std::vector<std::string> items;
   for (QAction* a : menu->actions())
     if (!a->isSeparator()) items.push_back(a->objectName().toStdString());
-  // The settings window is not written yet, so its item is not offered.
-  EXPECT_EQ(items, (std::vector<std::string>{"about_menu", "exit"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"setwnd_menu", "about_menu", "exit"}));
   // A second right-click replaces the open menu instead of stacking another.
   wnd->SendMessage(kTrayCallbackMessage, 0, platform::WM_RBUTTONUP);
   ASSERT_TRUE(RunUntil([&] { return QApplication::activePopupWidget() && QApplication::activePopupWidget() != menu; }));

@@ -146,7 +146,7 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "windowinit type ", "windowsize type ",
       "click title closebtn", "click title nodevice_ok_btn", "click title errordevice_ok_btn",
       "click title errordevice_connect_btn", "click title control_light_status", "click title minbtn",
-      "click title maxbtn", "click title restorebtn", "click title skinbtn",
+      "click title maxbtn", "click title restorebtn", "click title skinbtn", "click title setbtn",
       "click whole device_select_prev", "click whole device_select_next",
       "selectchanged whole device_select",
       "selectchanged whole deng_Op_tab", "selectchanged whole key_Op_tab", "selectchanged whole macro_Op_tab",
@@ -211,8 +211,6 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
   for (const std::string& w : waiting) EXPECT_FALSE(served.count(w)) << w << " should be served";
   std::cout << "Routes without an operation yet (" << waiting.size() << "):\n";
   for (const std::string& w : waiting) std::cout << "  " << w << "\n";
-  // The settings window arrives later: its title button is among them.
-  EXPECT_NE(std::find(waiting.begin(), waiting.end(), "click title setbtn"), waiting.end());
 }
 
 }  // namespace

@@ -65,5 +65,26 @@ TEST(StartupOptions, ProgramOptionsAndTheirMistakes) {
   }
 }
 
+TEST(StartupOptions, OpenTakesOnlyTheSettingsWindow) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  } cases[] = {{{"--open", "settings"}, true},
+               {{"--screenshot", "s.png", "--open", "settings"}, true},
+               {{"--open"}, false},
+               {{"--open", "about"}, false},
+               {{"--open", ""}, false}};
+  for (const Case& c : cases) {
+    CStartupOptions o;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, o, error), c.ok) << c.args.size();
+    if (c.ok) {
+      EXPECT_EQ(o.open, "settings");
+    } else {
+      EXPECT_NE(error.find("--open"), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace app

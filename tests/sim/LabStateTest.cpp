@@ -91,6 +91,28 @@ TEST_F(LabStateTest, SavedStateComesBackWhole) {
   EXPECT_EQ((*reply)[labframe::Command], LabUnreachableCode);
 }
 
+TEST_F(LabStateTest, AFlashedVersionIsKeptAndReportedOnTheDevicesBus) {
+  lab.Plug(LabDevice::Mouse);
+  lab.Plug(LabDevice::Receiver);
+  EXPECT_EQ(lab.FirmwareVersion(LabDevice::Mouse), 0x0105);
+  lab.SetFirmwareVersion(LabFirmwareKind::Mouse, 0x0126);
+  device::HidNodeInfo info;
+  ASSERT_TRUE(lab.QueryNode(CLab::CommandNode(LabDevice::Mouse), info));
+  EXPECT_EQ(info.versionNumber, 0x0126);
+  ASSERT_TRUE(lab.QueryNode(CLab::CommandNode(LabDevice::Receiver), info));
+  EXPECT_EQ(info.versionNumber, 0x0203) << "the receiver has its own firmware";
+  lab.ResetToFactory(LabFirmwareKind::Mouse);
+  EXPECT_EQ(lab.FirmwareVersion(LabDevice::Mouse), 0x0126) << "a reset clears memory, not the firmware";
+  std::string error;
+  ASSERT_EQ(lab.SaveState(path, &error), LabStateResult::Ok) << error;
+  CLab other;
+  ASSERT_EQ(other.LoadState(path, &error), LabStateResult::Ok) << error;
+  EXPECT_EQ(other.FirmwareVersion(LabDevice::Mouse), 0x0126);
+  EXPECT_EQ(other.FirmwareVersion(LabDevice::Keyboard), 0x0110) << "an unflashed device keeps its own";
+  other.SetFirmwareVersion(LabFirmwareKind::Mouse, 0);
+  EXPECT_EQ(other.FirmwareVersion(LabDevice::Mouse), 0x0105);
+}
+
 TEST_F(LabStateTest, FileIsAStyledJsonDocumentWithReadableFields) {
   ChangeEverything();
   ASSERT_EQ(lab.SaveState(path), LabStateResult::Ok);
@@ -171,6 +193,11 @@ TEST_F(LabStateTest, MalformedFileMeansFactoryStateAndAClearError) {
       {"battery out of range", R"({"Devices": {"mouse": {"Battery": 300}}})", "Battery"},
       {"profile negative", R"({"Devices": {"mouse": {"CurrentProfile": -1}}})", "CurrentProfile"},
       {"asleep as text", R"({"Devices": {"mouse": {"Asleep": "yes"}}})", "Asleep"},
+      {"version as text", R"({"Devices": {"mouse": {"Version": "0126"}}})", "Version"},
+      {"version zero", R"({"Devices": {"mouse": {"Version": 0}}})", "Version"},
+      {"version above 16 bits", R"({"Devices": {"pad": {"Version": 65536}}})", "Version"},
+      {"version beyond 64 bits", R"({"Devices":{"mouse":{"Version":18446744073709551615}}})", "Version"},
+      {"version as a huge real", R"({"Devices":{"mouse":{"Version":1e19}}})", "Version"},
       // Each of these once ended the program with an uncaught exception.
       {"battery beyond 64 bits", R"({"Devices":{"mouse":{"Battery":1e19}}})", "Battery"},
       {"profile beyond 64 bits", R"({"Devices":{"mouse":{"CurrentProfile":-1e300}}})", "CurrentProfile"},

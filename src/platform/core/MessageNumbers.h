@@ -67,11 +67,16 @@ constexpr UINT kHookControlMessage = WM_USER + 30;
 constexpr UINT WM_MENUCLICK = WM_USER + 121;
 // The main window's display scale changed; only traced.
 constexpr UINT kDebugDpiMessage = WM_USER + 200;
+// The settings window's worker hands its next list row (wParam) to the UI thread.
+constexpr UINT kSettingsListRowMessage = WM_USER + 0x5B0;
 // The mouse page's notification listeners ask the UI thread to refresh it.
 constexpr UINT kPageRefreshMessage = WM_USER + 0x5A1;
 
 // To the main window: show the "setting_progress" control.
 constexpr UINT kShowSettingProgressMessage = 0x0C00;
+// The settings window to itself after a list item changed status; nobody
+// handles it.
+constexpr UINT kUpdateItemChangedMessage = 0x0C14;
 // wParam: the language index. The main window applies it; the other windows
 // get (0, 0) once the texts changed and lay themselves out again.
 constexpr UINT kLanguageChangedMessage = 0x0C11;
