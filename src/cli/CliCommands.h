@@ -20,3 +20,8 @@ bool IsDeviceCommand(const std::string& command);
 
 // mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
 int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+// pad read|write-settings [--profile N]|light [light options].
+int RunPadCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// headset read|light [light options].
+int RunHeadsetCommand(const GlobalOptions& options, const std::vector<std::string>& args);
