@@ -61,6 +61,9 @@ class CZenthariMousePadDevice : public CZenthariUSBDevice {
   void SetLightSettings(const LightInfo& info) override;
   int SendProfileToDevice() override;
   bool WritesProfileToDevice() const override { return true; }
+  // No key table: with the device there, nothing left to write is success.
+  int WriteKeys() override { return m_channel.IsOpen() ? 1 : 0; }
+  int WriteKeysFromPage(int) override { return WriteKeys(); }
   // The pad has its lighting panel only.
   void SetFunctionTab(int type) override { m_functionTab = type; }
 

@@ -130,6 +130,8 @@ TEST_F(PadPageTest, TheLayoutGivesEveryLedAndTheProfileSwitchWritesThePadsProfil
   // The profile bar's switch sends the loaded profile's light to the same record.
   ASSERT_EQ(page->SendProfileToDevice(), 1);
   EXPECT_EQ(page->WriteSettings(0, 0), 1);
+  // "Load defaults" writes keys and settings: the pad has no keys to fail.
+  EXPECT_EQ(page->WriteKeysFromPage(0), 1);
   EXPECT_EQ(lab.ReadArea(sim::LabFirmwareKind::MousePad, sim::LabArea::Settings)[2 * 64 + 1], 7);
   EXPECT_EQ(lab.ReadArea(sim::LabFirmwareKind::MousePad, sim::LabArea::Settings)[1], 0) << "profile 0 untouched";
 }
@@ -138,6 +140,7 @@ TEST_F(PadPageTest, WithoutTheDeviceNothingIsSent) {
   Build("mousepaddevice.xml", "MousePad", kPadRow, 15, sim::LabDevice::MousePad, false);
   EXPECT_EQ(page->SendProfileToDevice(), 0);
   EXPECT_EQ(page->WriteSettings(0, 0), 0);
+  EXPECT_EQ(page->WriteKeysFromPage(0), 0);
   page->ReadDeviceSettings();
   EXPECT_EQ(page->Core().CurrentProfile(), 0);
 }
