@@ -100,7 +100,19 @@ void CPadLightSteps::StepChase(CLightEngine& engine) {
   EnsureLitSlot(engine);
   const LightInfo& s = engine.Settings();
   engine.KeyFlashStep();
-  if (m_chaseCalls++ % 2 == 1) engine.KeyFlashRotate(s.fx == 0);
+  if (m_chaseCalls++ % 2 == 1) {
+    engine.KeyFlashRotate(s.fx == 0);
+    // The chase runs round its seven groups without the flash's pause: a
+    // slot leaving them comes back in at the other end.
+    const auto& slots = engine.FlashSlots();
+    if (s.fx == 0 && slots[kChaseGroups]) {
+      engine.KeyFlashSetSlot(kChaseGroups, false);
+      engine.KeyFlashSetSlot(0, true);
+    } else if (s.fx != 0 && slots[kFlashSlotCount - 1]) {
+      engine.KeyFlashSetSlot(kFlashSlotCount - 1, false);
+      engine.KeyFlashSetSlot(kChaseGroups - 1, true);
+    }
+  }
   engine.KeyFlashMarks();
   const int level = LevelBrightness(s.light);
   const int wheel = engine.Counters().wheelIndex;

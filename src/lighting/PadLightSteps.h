@@ -46,7 +46,8 @@ class CPadLightSteps : public CBaseLightSteps {
   // shows the fixed colour (colourful: wheel colours 12 places apart) at the
   // level brightness scaled by its key mark.
   void StepFlash(CLightEngine& engine);
-  // Chase: every second call the lit slot moves on; each group's LEDs show
+  // Chase: every second call the lit slot moves on to the next of the seven
+  // groups (after the last, the first again); each group's LEDs show
   // the fixed colour (colourful: wheel colours 12 places apart by group) at
   // the level brightness scaled by the group's key mark.
   void StepChase(CLightEngine& engine);

@@ -76,7 +76,7 @@ TEST(PadChase, GroupsLightInPairsAndLedZeroStaysDark) {
     f.engine.KeyFlashSetSlot(0, true);
     f.engine.SetLedValue(0, 0xFFFFFFFF);
     std::vector<int> litGroups;
-    for (int step = 0; step < 6; ++step) {
+    for (int step = 0; step < 16; ++step) {
       steps.StepChase(f.engine);
       EXPECT_EQ(f.Led(0), 0u) << leds;
       int lit = -1;
@@ -90,12 +90,26 @@ TEST(PadChase, GroupsLightInPairsAndLedZeroStaysDark) {
       }
       litGroups.push_back(lit);
     }
-    EXPECT_EQ(litGroups, (std::vector<int>{0, 1, 1, 2, 2, 3})) << leds;
+    // Round the seven groups without a pause.
+    EXPECT_EQ(litGroups, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 0, 0, 1})) << leds;
     EXPECT_EQ(f.engine.LedCount(), static_cast<size_t>(leds));
   }
   EXPECT_TRUE(CPadLightSteps::ChaseGroup(7).empty());
   EXPECT_EQ(CPadLightSteps::ChaseGroup(0)[1], 14);
   EXPECT_EQ(CPadLightSteps::ChaseGroup(6)[0], 7);
+}
+
+TEST(PadChase, BackwardsItRunsFromTheLastGroupRound) {
+  Fixture f(15, 4, 0, 1);
+  CPadLightSteps steps;
+  f.engine.KeyFlashSetSlot(0, true);
+  std::vector<int> litGroups;
+  for (int step = 0; step < 6; ++step) {
+    steps.StepChase(f.engine);
+    for (int g = 0; g < CPadLightSteps::kChaseGroups; ++g)
+      if (LedBrightness(f.Led(CPadLightSteps::ChaseGroup(g)[0])) == 255) litGroups.push_back(g);
+  }
+  EXPECT_EQ(litGroups, (std::vector<int>{0, 6, 6, 5, 5, 4}));
 }
 
 TEST(PadChase, TheGroupBehindFadesByTheFlashFade) {
