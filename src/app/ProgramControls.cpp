@@ -9,7 +9,9 @@
 #include "editors/MacroControlUI.h"
 #include "editors/ShootControlUI.h"
 #include "pages/DeviceProfileUI.h"
+#include "pages/ZenthariHS6533Device.h"
 #include "pages/ZenthariMouseDevice.h"
+#include "pages/ZenthariMousePadDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PaintManagerUI.h"
@@ -56,8 +58,8 @@ const DirectClass kDirectClasses[] = {
     {"ComboEditContainerElement", nullptr},
     // Until each page kind is written, its device gets the base page: listed,
     // selectable and connected, without the kind's own panels.
-    {"ZenthariMousePadDevice", &Make<pages::CZenthariUSBDevice>},
-    {"ZenthariHS6533Device", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariMousePadDevice", &Make<pages::CZenthariMousePadDevice>},
+    {"ZenthariHS6533Device", &Make<pages::CZenthariHS6533Device>},
     {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
     {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},

@@ -27,3 +27,7 @@ int RunMouseLightCommand(const GlobalOptions& options, const std::vector<std::st
 int RunSyncCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 // versions: each connected device's firmware version and the program's.
 int RunVersionsCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// pad read|write-settings [--profile N]|light [light options].
+int RunPadCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// headset read|light [light options].
+int RunHeadsetCommand(const GlobalOptions& options, const std::vector<std::string>& args);

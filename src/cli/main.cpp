@@ -43,6 +43,10 @@ const char kUsage[] =
     "  mouse light [--effect N] [--brightness 0-4] [--speed 0-4] [--direction 0|1]\n"
     "        [--multicolour 0|1] [--colour RRGGBB]\n"
     "  sync --from mouse|keyboard|pad|headset\n"
+    "  pad read|write-settings [--profile N]|light [LIGHT OPTIONS]\n"
+    "  headset read|light [LIGHT OPTIONS]\n"
+    "LIGHT OPTIONS: --effect N --brightness 0-4 --speed 0-4 --direction 0|1 --multicolour 0|1\n"
+    "  --colour RRGGBB\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
@@ -59,6 +63,8 @@ int Run(const CommandLine& line) {
   if (c == "mouse") return RunMouseCommand(line.options, line.words);
   if (c == "sync") return RunSyncCommand(line.options, line.words);
   if (c == "versions") return RunVersionsCommand(line.options, line.words);
+  if (c == "pad") return RunPadCommand(line.options, line.words);
+  if (c == "headset") return RunHeadsetCommand(line.options, line.words);
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
   return 2;

@@ -1,4 +1,6 @@
 #include "common/PrivateFoldersTestMain.h"
+#include "pages/ZenthariHS6533Device.h"
+#include "pages/ZenthariMousePadDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "ui/custom/CustomControls.h"
 
@@ -7,5 +9,7 @@ int main(int argc, char** argv) {
   return RunTestsInPrivateFolders(argc, argv, [] {
     ui::RegisterCustomControls();
     pages::CZenthariUSBDevice::RegisterControlClass();
+    pages::CZenthariMousePadDevice::RegisterControlClass();
+    pages::CZenthariHS6533Device::RegisterControlClass();
   });
 }
