@@ -6,6 +6,7 @@
 
 #include "editors/KeySetControlUI.h"
 #include "pages/DeviceProfileUI.h"
+#include "pages/ZenthariKeyboardDevice.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "ui/DialogBuilder.h"
@@ -54,7 +55,7 @@ const DirectClass kDirectClasses[] = {
     {"ZenthariMousePadDevice", &Make<pages::CZenthariUSBDevice>},
     {"ZenthariHS6533Device", &Make<pages::CZenthariUSBDevice>},
     {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
-    {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariKeyboardDevice", &Make<pages::CZenthariKeyboardDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
     {"LightControl", nullptr},
     {"MagicControl", nullptr},
