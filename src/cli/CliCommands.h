@@ -20,3 +20,6 @@ bool IsDeviceCommand(const std::string& command);
 
 // mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
 int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+// keyboard read|write-settings|write-keys|write-macros|assign|light|key-colours.
+int RunKeyboardCommand(const GlobalOptions& options, const std::vector<std::string>& args);

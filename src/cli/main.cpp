@@ -38,6 +38,8 @@ const char kUsage[] =
     "  keyfn describe 0xTTPPQQ | keyfn scan 0xSC [--extended]\n"
     "  mouse read|write-settings [--profile N]|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
     "        |keys|assign KEY FUNCTION\n"
+    "  keyboard read|write-settings [--profile N]|write-keys|write-macros|assign KEY FUNCTION\n"
+    "        |light [--effect E ...]|key-colours --profile N FILE\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
@@ -50,6 +52,7 @@ int Run(const CommandLine& line) {
   if (c == "macro") return RunMacroCommand(line.options, line.words);
   if (c == "keyfn") return RunKeyFnCommand(line.options, line.words);
   if (c == "mouse") return RunMouseCommand(line.options, line.words);
+  if (c == "keyboard") return RunKeyboardCommand(line.options, line.words);
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
   return 2;
