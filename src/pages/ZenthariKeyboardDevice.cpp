@@ -115,6 +115,9 @@ void CZenthariKeyboardDevice::BuildPage() {
   m_lightEditor = Sub("LightControlItem");
   m_macroEditor = Sub("MacroControlItem");
   m_keyEditor = Sub("KeySetControlItem");
+  // The hints stand where an editor has not come with the program.
+  if (ui::CControlUI* hint = Sub("kb_light_hint")) hint->SetVisible(m_lightEditor == nullptr);
+  if (ui::CControlUI* hint = Sub("kb_macro_hint")) hint->SetVisible(m_macroEditor == nullptr);
   // The spatial effects go by where the keys sit on the drawing, in key widths.
   constexpr float kKeyUnit = 31.0f;
   std::vector<lighting::KeyPoint> points(static_cast<size_t>(m_ledCount));
