@@ -260,9 +260,8 @@ void CZenthariKeyboardDevice::ReadDeviceAll() {
 
 void CZenthariKeyboardDevice::ReadDeviceSettings() {
   BuildProfilePaths();
-  if (m_core->ReloadPending()) LoadProfileFile();
-  m_core->ReadDeviceSettings();
-  CZenthariUSBDevice::SetLightSettings(m_core->LightSettings());
+  if (m_core->TakeReloadRequest()) LoadProfileFile();
+  ReadKeyboardSettingsIntoPage();
   RefreshPage();
 }
 

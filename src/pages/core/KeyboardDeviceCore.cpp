@@ -80,7 +80,7 @@ int CKeyboardDeviceCore::ReadDeviceAll() {
 }
 
 int CKeyboardDeviceCore::ReadDeviceSettings() {
-  if (m_reloadProfile.exchange(false)) LoadProfileFile();
+  if (TakeReloadRequest()) LoadProfileFile();
   const int index = ReadKeyboardSettings();
   m_host.RefreshPage();
   return index;

@@ -148,6 +148,8 @@ class CKeyboardDeviceCore {
   // position); empty before a read.
   std::vector<uint8_t> PerKeyColours(int profile) const;
   bool ReloadPending() const { return m_reloadProfile.load(); }
+  // Whether the keyboard asked for the profile to be loaded again; clears the request.
+  bool TakeReloadRequest() { return m_reloadProfile.exchange(false); }
   device::CDeviceCommandChannel& Channel() { return m_channel; }
   CKeyboardProfiledata& Profile() { return m_profile; }
 
