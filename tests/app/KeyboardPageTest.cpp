@@ -168,5 +168,24 @@ TEST_F(KeyboardPageTest, MusicLevelsStartARippleOnlyForTheMusicEffectAndStyle) {
   EXPECT_EQ(pages::CKeyboardAudioFeed::RunningTotal(), 5);
 }
 
+TEST_F(KeyboardPageTest, DrawnFramesGoToTheKeyboardOnlyForTheMusicAndStreamedEffects) {
+  page = ReadKeyboard();
+  ASSERT_NE(page, nullptr);
+  page->StopLightPreview();
+  for (int effect : {3, 20, 29, 30}) {
+    SCOPED_TRACE(effect);
+    LightInfo light = page->LightSettings();
+    light.selectItem = static_cast<uint8_t>(effect);
+    page->SetLightSettings(light);
+    page->SetLedValue(8, lighting::PackLed({200, 0, 0}, static_cast<int>(effect)));  // a new frame each time
+    const size_t before = lab.StreamedFrames(sim::LabFirmwareKind::Keyboard);
+    page->RenderLightFrame();
+    EXPECT_EQ(lab.StreamedFrames(sim::LabFirmwareKind::Keyboard), before + (effect >= 29 ? 1 : 0));
+  }
+  // The frame as drawn: key A (position 8) at its brightness.
+  const std::vector<uint8_t> stream = lab.ReadArea(sim::LabFirmwareKind::Keyboard, sim::LabArea::Stream);
+  EXPECT_EQ(stream[24], 200 * 30 / 256);
+}
+
 }  // namespace
 }  // namespace app::test
