@@ -13,6 +13,7 @@
 #include "app/MainWndPolicy.h"
 #include "app/MsgWnd.h"
 #include "app/LightRoutes.h"
+#include "app/KeyboardPerformanceRoutes.h"
 #include "app/PerformanceRoutes.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
@@ -25,6 +26,7 @@
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
 #include "platform/qt/AppPaths.h"
+#include "platform/qt/KeyRepeat.h"
 #include "platform/qt/MessageLoop.h"
 #include "ui/ControlUI.h"
 #include "ui/DialogBuilder.h"
@@ -79,6 +81,9 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
       [this] { return m_deviceList->SelectedPage(); },
       [this](uint32_t initial) { return CColorSelectWnd::PickColour(m_hWnd, m_dpi, initial); });
   m_performancePanel->SetUserNotice(m_statusNotice.get());
+  m_keyboardPanel = std::make_unique<pages::CKeyboardPerformancePanel>(
+      [this] { return m_deviceList->SelectedPage(); }, &platform::SetDesktopKeyRepeat);
+  m_keyboardPanel->SetUserNotice(m_statusNotice.get());
   CProfileFlows::Hooks profileHooks;
   const auto messageBox = [this](const std::string& key, int buttons) {
     return ShowMessageBox(m_hWnd, "", key, m_dpi, true, buttons);
@@ -141,6 +146,7 @@ void CMainWnd::RegisterRoutes() {
   using S = RouteStage;
   CNotifyRouter& r = m_router;
   RegisterPerformanceRoutes(r, *m_performancePanel);
+  RegisterKeyboardPerformanceRoutes(r, *m_keyboardPanel, *m_performancePanel);
   m_profileFlows->RegisterRoutes(r);
   m_keyEditorFlows->RegisterRoutes(r);
   LightRouteContext light;

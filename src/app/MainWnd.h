@@ -22,6 +22,7 @@
 #include "device/DeviceScanner.h"
 #include "editors/DeviceHook.h"
 #include "lighting/SyncLightWorker.h"
+#include "pages/KeyboardPerformancePanel.h"
 #include "pages/MousePerformancePanel.h"
 #include "platform/qt/WorkerThread.h"
 #include "ui/TrayIcon.h"
@@ -217,6 +218,7 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   std::unique_ptr<CStatusNotice> m_statusNotice;
   std::unique_ptr<CDeviceListController> m_deviceList;
   std::unique_ptr<pages::CMousePerformancePanel> m_performancePanel;
+  std::unique_ptr<pages::CKeyboardPerformancePanel> m_keyboardPanel;
   std::unique_ptr<CProfileFlows> m_profileFlows;
   std::unique_ptr<CKeyEditorFlows> m_keyEditorFlows;
   std::unique_ptr<CMacroEditorFlows> m_macroFlows;

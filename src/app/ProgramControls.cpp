@@ -10,6 +10,7 @@
 #include "editors/ShootControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariHS6533Device.h"
+#include "pages/ZenthariKeyboardDevice.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariMousePadDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -61,7 +62,7 @@ const DirectClass kDirectClasses[] = {
     {"ZenthariMousePadDevice", &Make<pages::CZenthariMousePadDevice>},
     {"ZenthariHS6533Device", &Make<pages::CZenthariHS6533Device>},
     {"ZenthariMouseDevice", &Make<pages::CZenthariMouseDevice>},
-    {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
+    {"ZenthariKeyboardDevice", &Make<pages::CZenthariKeyboardDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
     {"LightControl", &Make<editors::CLightControlUI>},
     {"MagicControl", nullptr},

@@ -31,3 +31,5 @@ int RunVersionsCommand(const GlobalOptions& options, const std::vector<std::stri
 int RunPadCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 // headset read|light [light options].
 int RunHeadsetCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// keyboard read|write-settings|write-keys|write-macros|assign|light|key-colours.
+int RunKeyboardCommand(const GlobalOptions& options, const std::vector<std::string>& args);

@@ -47,6 +47,8 @@ const char kUsage[] =
     "  headset read|light [LIGHT OPTIONS]\n"
     "LIGHT OPTIONS: --effect N --brightness 0-4 --speed 0-4 --direction 0|1 --multicolour 0|1\n"
     "  --colour RRGGBB\n"
+    "  keyboard read|write-settings [--profile N]|write-keys|write-macros|assign KEY FUNCTION\n"
+    "        |light [--effect E ...]|key-colours --profile N FILE\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
@@ -65,6 +67,7 @@ int Run(const CommandLine& line) {
   if (c == "versions") return RunVersionsCommand(line.options, line.words);
   if (c == "pad") return RunPadCommand(line.options, line.words);
   if (c == "headset") return RunHeadsetCommand(line.options, line.words);
+  if (c == "keyboard") return RunKeyboardCommand(line.options, line.words);
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
   return 2;

@@ -607,9 +607,12 @@ void CLab::HandleReport(const Incoming& in, Clock::time_point now) {
   if (!hit) {
     std::vector<uint8_t> reply = execute(0);
     // Saved before the reply goes out, so a host that saw the sequence end
-    // finds it in the file.
-    if (command == CmdEndConfig && reply[labframe::Command] == CmdEndConfig &&
-        !m_autoSavePath.empty()) {
+    // finds it in the file. The keyboard's per-key light blocks are written
+    // outside a configuration sequence: each of their frames is saved.
+    const bool sequenceEnded = command == CmdEndConfig && reply[labframe::Command] == CmdEndConfig;
+    const bool blockWritten = command == CmdWriteBlock && reply[labframe::Command] == CmdWriteBlock &&
+                              reply[labframe::Status] == LabStatusOk;
+    if ((sequenceEnded || blockWritten) && !m_autoSavePath.empty()) {
       LabFirmwareStates states;
       for (const CLabFirmware& fw : m_firmwares) states[fw.Kind()] = fw.State();
       m_autoSaveResult = WriteLabStateFile(m_autoSavePath, states, m_autoSaveError);

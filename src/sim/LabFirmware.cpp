@@ -197,6 +197,12 @@ LabFirmwareState CLabFirmware::FactoryState(LabFirmwareKind kind, uint16_t senso
       a[LabArea::KeyTableThird] = fn;
       a[LabArea::Settings] = std::vector<uint8_t>(512, 0);
       LightRecords(a[LabArea::Settings], kKeyboardProfiles, kKeyboardProfileStride);
+      // Each profile shows another effect of the keyboard's list: wave,
+      // ripple, steady, breathing, per-key.
+      for (size_t p = 0; p < kKeyboardProfiles; ++p) {
+        static constexpr uint8_t kEffects[kKeyboardProfiles] = {3, 9, 1, 2, 20};
+        a[LabArea::Settings][p * kKeyboardProfileStride + 1] = kEffects[p];
+      }
       a[LabArea::Macro] = std::vector<uint8_t>(kMacroSize, 0);
       a[LabArea::Light] = std::vector<uint8_t>(kKeyboardProfiles * 512, 0);
       a[LabArea::Stream] = std::vector<uint8_t>(512, 0);

@@ -170,6 +170,9 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "itemselect whole device_sleep1_combo", "itemselect whole device_sleep2_combo",
       "itemselect whole logo_led_mode_combo", "killfocus prefix DPI_edit_", "killfocus prefix yorbe_DPI_edit_",
       "click prefix DPI_color_option_",
+      // The keyboard rows of the performance panel.
+      "selectchanged whole winlockflag_option", "selectchanged whole wflag_option", "selectchanged whole 6flag_option",
+      "selectchanged prefix repeat_delay_check_", "valuechanged whole repeat_rate_slider", "click whole reset_repeat_btn",
       // The key assignment editor and the drawn keys.
       "click prefix key_", "click whole key_butt_keysave", "click whole key_butt_keydefalut",
       "click whole key_butt_keycancel", "click whole key_butt_prosave", "itemselect whole keyset_function_combo",
