@@ -9,6 +9,7 @@
 #include "app/LayoutWnd.h"
 #include "app/MainWnd.h"
 #include "app/MainWndPeerLink.h"
+#include "app/MusicWnd.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "platform/core/DiagnosticsSink.h"
@@ -92,6 +93,12 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         return false;
       }
       options.scale = static_cast<int>(n);
+    } else if (a == "--open") {
+      if (!value(options.open)) return false;
+      if (options.open != "music") {
+        error = "--open takes music";
+        return false;
+      }
     } else if (a == "--tray") {
       options.tray = true;
     } else if (a == "--simulate") {
@@ -242,6 +249,7 @@ int RunProgram(const CStartupOptions& options) {
     mainOptions.startHidden = live && options.tray;
     // The watcher thread looks at the peer folder through an object of its own.
     platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
+    mainOptions.companionFolder = live ? platform::CPeerMessages::DefaultDirectory(kProductTitle) : std::string();
     if (live)
       mainOptions.companionProbe = [&companionProbe] {
         return companionProbe.FindPeer(std::string(kProductTitle) + "AudioRecord",
@@ -254,11 +262,30 @@ int RunProgram(const CStartupOptions& options) {
       const std::string path = options.screenshot;
       const int scale = options.scale;
       const int tab = options.tab, tabKey = options.tabKey;
-      auto shoot = [wnd, path, scale, tab, tabKey, &code] {
+      const bool openMusic = options.open == "music";
+      auto shoot = [wnd, path, scale, tab, tabKey, openMusic, &code] {
         static bool done = false;
         if (done) return;
         done = true;
         if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
+        if (openMusic) {
+          // The picture is the music window's: taken inside its modal run, then it closes.
+          platform::CMessageLoop::Instance().PostCall([path, scale, &code] {
+            auto* music = ui::CWindowWnd::FromHWND(CMusicWnd::OpenHandle());
+            auto* musicWnd = dynamic_cast<CMusicWnd*>(music);
+            if (!musicWnd) return;
+            musicWnd->SetScale(scale);
+            musicWnd->GetPaintManager()->UpdateLayout();
+            if (!musicWnd->GetPaintManager()->SaveImage(path)) {
+              std::fprintf(stderr, "vorlanth: cannot write %s\n", path.c_str());
+              code = 1;
+            }
+            musicWnd->Close(0);
+          });
+          wnd->OpenMusicWindow();
+          wnd->Close(0);
+          return;
+        }
         wnd->GetPaintManager()->SetDPI(scale);
         wnd->GetPaintManager()->UpdateLayout();
         if (!wnd->GetPaintManager()->SaveImage(path)) {
@@ -272,6 +299,12 @@ int RunProgram(const CStartupOptions& options) {
         if (settle >= 0) platform::CMessageLoop::Instance().PostCall(shoot, static_cast<unsigned>(settle));
       });
       loop.PostCall(shoot, 15000);
+    } else if (!options.open.empty()) {
+      const int settle = options.screenshotSettleMs;
+      wnd->SetFirstDiscoveryCallback([wnd, settle] {
+        platform::CMessageLoop::Instance().PostCall([wnd] { wnd->OpenMusicWindow(); },
+                                                    static_cast<unsigned>(std::max(settle, 0)));
+      });
     } else if (options.tab > 0) {
       // As for a picture: once the devices the first pass found were read.
       const int tab = options.tab, tabKey = options.tabKey, settle = options.screenshotSettleMs;

@@ -14,6 +14,7 @@ struct CStartupOptions {
   int language = -1;       // --language N: index in "Language.config"; -1 = the stored choice
   int tab = 0;              // --tab N[:KEY]: function tab N of the shown page once devices are read
   int tabKey = -1;          //   and key KEY of its drawn device picked; -1 none
+  std::string open;        // --open music: the music lighting window once devices are read
   bool tray = false;       // --tray: start in the tray, the window hidden (autostart)
   bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
   std::string labDevices;  // the lab's devices; empty = the lab's default set
