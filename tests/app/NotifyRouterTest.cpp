@@ -184,6 +184,9 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "killfocus whole keyset_mousefire_interval_edit", "killfocus whole keyset_mousefire_num_edit",
       "killfocus whole keyset_macro_cycle_edit", "selectchanged prefix key_ComBox_check_",
       "setfocus whole keyset_keyboard_text_edit", "killfocus whole keyset_keyboard_text_edit",
+      // Music lighting.
+      "click whole music_setting_btn", "valuechanged whole R_light_slider", "valuechanged whole G_light_slider",
+      "valuechanged whole B_light_slider",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());
