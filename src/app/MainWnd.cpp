@@ -251,8 +251,10 @@ void CMainWnd::StartWorkers() {
   m_audioWatcher.Start([probeCompanion, probe, retry, folder, seen](const platform::CEventFd& stop) {
     WriteDiagnostics("audio companion watcher start");
     platform::CFolderWatch watch;
-    const bool watching = !folder.empty() && watch.Open(folder);
+    bool watching = false;
     for (;;) {
+      // The folder appears when the first endpoint opens; until then it is looked for on each round.
+      if (!watching && !folder.empty()) watching = watch.Open(folder);
       const bool present = probeCompanion && probeCompanion();
       if (present != seen->exchange(present))
         WriteDiagnostics(present ? "audio companion is running" : "audio companion is not running");

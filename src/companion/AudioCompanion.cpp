@@ -177,6 +177,7 @@ void CAudioCompanion::Capture() {
       std::unique_lock lock(m_mutex);
       if (m_release || !m_streaming) {
         m_release = false;
+        m_sending.store(false);
         if (m_source->IsOpen()) {
           m_source->Close();
           platform::WriteDiagnostics("vorlanth-audio: capture closed");
