@@ -227,14 +227,16 @@ void CAudioCompanion::Capture() {
     if (m_peers->SendCopyData(target, audio::kCopySpectrumFrame, frame.data(), sizeof frame)) {
       ++m_framesSent;
     } else {
-      // The main window is gone: wait for the next one, holding nothing.
-      platform::WriteDiagnostics("vorlanth-audio: the main window did not take a frame");
+      // A busy window only misses this frame; a window that is gone is forgotten,
+      // and nothing is held until the next one asks.
+      const auto alive = m_peers->Peers();
+      if (std::find(alive.begin(), alive.end(), target) != alive.end()) continue;
+      platform::WriteDiagnostics("vorlanth-audio: the main window is gone");
       std::lock_guard lock(m_mutex);
       if (m_target == target) {
         m_target = 0;
         m_streaming = false;
       }
-      m_sending.store(false);
     }
   }
   if (m_source->IsOpen()) m_source->Close();
