@@ -10,6 +10,7 @@
 #include "app/LayoutWnd.h"
 #include "app/MainWnd.h"
 #include "app/MainWndPeerLink.h"
+#include "app/MusicWnd.h"
 #include "app/ProductInfo.h"
 #include "app/RegisteredMessages.h"
 #include "app/SkinFrame.h"
@@ -109,8 +110,8 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
       }
     } else if (a == "--open") {
       if (!value(options.open)) return false;
-      if (options.open != "settings") {
-        error = "--open takes settings";
+      if (options.open != "settings" && options.open != "music") {
+        error = "--open takes settings or music";
         return false;
       }
     } else if (a == "--tray") {
@@ -266,6 +267,7 @@ int RunProgram(const CStartupOptions& options) {
     if (lab) mainOptions.updaterFolder = platform::ProgramDir() + "LabUpdate/";
     // The watcher thread looks at the peer folder through an object of its own.
     platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
+    mainOptions.companionFolder = live ? platform::CPeerMessages::DefaultDirectory(kProductTitle) : std::string();
     if (live)
       mainOptions.companionProbe = [&companionProbe] {
         return companionProbe.FindPeer(std::string(kProductTitle) + "AudioRecord",
@@ -279,7 +281,8 @@ int RunProgram(const CStartupOptions& options) {
       const int scale = options.scale;
       const int tab = options.tab, tabKey = options.tabKey;
       const bool openSettings = options.open == "settings";
-      auto shoot = [wnd, path, scale, tab, tabKey, openSettings, &code] {
+      const bool openMusic = options.open == "music";
+      auto shoot = [wnd, path, scale, tab, tabKey, openSettings, openMusic, &code] {
         static bool done = false;
         if (done) return;
         done = true;
@@ -302,6 +305,24 @@ int RunProgram(const CStartupOptions& options) {
           return;
         }
         if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
+        if (openMusic) {
+          // The picture is the music window's: taken inside its modal run, then it closes.
+          platform::CMessageLoop::Instance().PostCall([path, scale, &code] {
+            auto* music = ui::CWindowWnd::FromHWND(CMusicWnd::OpenHandle());
+            auto* musicWnd = dynamic_cast<CMusicWnd*>(music);
+            if (!musicWnd) return;
+            musicWnd->SetScale(scale);
+            musicWnd->GetPaintManager()->UpdateLayout();
+            if (!musicWnd->GetPaintManager()->SaveImage(path)) {
+              std::fprintf(stderr, "vorlanth: cannot write %s\n", path.c_str());
+              code = 1;
+            }
+            musicWnd->Close(0);
+          });
+          wnd->OpenMusicWindow();
+          wnd->Close(0);
+          return;
+        }
         wnd->GetPaintManager()->SetDPI(scale);
         wnd->GetPaintManager()->UpdateLayout();
         if (!wnd->GetPaintManager()->SaveImage(path)) {
@@ -319,11 +340,13 @@ int RunProgram(const CStartupOptions& options) {
       // As for a picture: once the devices the first pass found were read.
       const int tab = options.tab, tabKey = options.tabKey, settle = options.screenshotSettleMs;
       const bool openSettings = options.open == "settings";
-      wnd->SetFirstDiscoveryCallback([wnd, tab, tabKey, settle, openSettings] {
+      const bool openMusic = options.open == "music";
+      wnd->SetFirstDiscoveryCallback([wnd, tab, tabKey, settle, openSettings, openMusic] {
         platform::CMessageLoop::Instance().PostCall(
-            [wnd, tab, tabKey, openSettings] {
+            [wnd, tab, tabKey, openSettings, openMusic] {
               if (tab > 0) wnd->OpenFunctionTab(tab, tabKey);
               if (openSettings) wnd->OpenSettingsWindow(false);
+              if (openMusic) wnd->OpenMusicWindow();
             },
             static_cast<unsigned>(std::max(settle, 0)));
       });

@@ -15,7 +15,7 @@ struct CStartupOptions {
   int tab = 0;              // --tab N[:KEY]: function tab N of the shown page once devices are read
   int tabKey = -1;          //   and key KEY of its drawn device picked; -1 none
   std::string skin;        // --skin #RRGGBB|PICTURE: a background choice applied at start (pictures)
-  std::string open;         // --open settings: that window once devices are read (in the picture too)
+  std::string open;         // --open settings|music: that window once devices are read (in the picture too)
   bool tray = false;       // --tray: start in the tray, the window hidden (autostart)
   bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
   std::string labDevices;  // the lab's devices; empty = the lab's default set

@@ -14,6 +14,7 @@
 #include "app/MsgWnd.h"
 #include "app/LightRoutes.h"
 #include "app/KeyboardPerformanceRoutes.h"
+#include "app/MusicWnd.h"
 #include "app/PerformanceRoutes.h"
 #include "app/ProductInfo.h"
 #include "app/ProgramControls.h"
@@ -25,6 +26,7 @@
 #include "editors/LightControlUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/core/DiagnosticsSink.h"
+#include "platform/core/FolderWatch.h"
 #include "platform/qt/AppPaths.h"
 #include "platform/qt/KeyRepeat.h"
 #include "platform/qt/MessageLoop.h"
@@ -34,6 +36,7 @@
 #include "ui/MenuWnd.h"
 #include "ui/OptionUI.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/SliderUI.h"
 
 namespace app {
 
@@ -97,6 +100,12 @@ CMainWnd::CMainWnd(Options options) : m_options(std::move(options)) {
     CMessageLoop::Instance().SetTimer(m_hWnd, kTimerProfileSwitch, static_cast<unsigned>(m_options.profileSwitchMs));
   };
   profileHooks.notice = m_statusNotice.get();
+  profileHooks.onResetConfirmed = [this] { m_music->Reset(); };
+  // Levels and colour blocks go to the first keyboard page, made at the first layout.
+  m_music = std::make_unique<CMusicLighting>(m_options.peers, [this]() -> pages::CZenthariUSBDevice* {
+    if (!m_deviceList || m_deviceList->KeyboardPages().empty()) return nullptr;
+    return m_deviceList->KeyboardPages().front();
+  });
   m_profileFlows = std::make_unique<CProfileFlows>(*m_deviceList, std::move(profileHooks));
   CKeyEditorFlows::Hooks keyHooks;
   keyHooks.notice = [this](const std::string& text, bool isKey) { ShowMessageBox(m_hWnd, "", text, m_dpi, isKey, 0); };
@@ -180,6 +189,10 @@ void CMainWnd::RegisterRoutes() {
       page->ReadDeviceAll();
   });
   r.Register("click", S::Title, "control_light_status", [this](const RouteCall&) { ToggleLightControl(); });
+  r.Register("click", S::Whole, "music_setting_btn", [this](const RouteCall&) { OpenMusicWindow(); });
+  r.Register("valuechanged", S::Whole, "R_light_slider", [this](const RouteCall& c) { OnMusicSlider(c.name, 0); });
+  r.Register("valuechanged", S::Whole, "G_light_slider", [this](const RouteCall& c) { OnMusicSlider(c.name, 1); });
+  r.Register("valuechanged", S::Whole, "B_light_slider", [this](const RouteCall& c) { OnMusicSlider(c.name, 2); });
   auto sys = [this](ui::CControlUI** button, platform::WPARAM command) {
     return [this, button, command](const RouteCall& c) {
       if (*button && c.msg && c.msg->pSender == *button) SendMessage(platform::WM_SYSCOMMAND, command, 0);
@@ -269,6 +282,8 @@ void CMainWnd::OnFirstLayout() {
   StartWorkers();
   CMessageLoop::Instance().SetTimer(m_hWnd, kTimerScaleAndCompanion, static_cast<unsigned>(m_options.scaleTimerMs));
   m_firstShow = true;
+  m_music->Load();
+  ShowMusicSliders();
 }
 
 void CMainWnd::StartWorkers() {
@@ -279,14 +294,27 @@ void CMainWnd::StartWorkers() {
   m_scanner->SetInterval(m_options.discoveryIntervalMs);
   m_scanner->Start();
 
-  // The companion is a separate program; the watcher only notes whether it runs.
+  // The companion is a separate program; the watcher only notes whether it runs,
+  // looking again when an entry of the peer folder comes or goes.
   std::function<bool()> probeCompanion = m_options.companionProbe;
   const int probe = m_options.companionProbeMs, retry = m_options.companionRetryMs;
-  m_audioWatcher.Start([probeCompanion, probe, retry](const platform::CEventFd& stop) {
+  const std::string folder = m_options.companionFolder;
+  auto seen = m_companionSeen;
+  m_audioWatcher.Start([probeCompanion, probe, retry, folder, seen](const platform::CEventFd& stop) {
     WriteDiagnostics("audio companion watcher start");
-    while (!stop.Wait(probe)) {
+    platform::CFolderWatch watch;
+    bool watching = false;
+    for (;;) {
+      // The folder appears when the first endpoint opens; until then it is looked for on each round.
+      if (!watching && !folder.empty()) watching = watch.Open(folder);
       const bool present = probeCompanion && probeCompanion();
-      if (!present && stop.Wait(retry)) break;
+      if (present != seen->exchange(present))
+        WriteDiagnostics(present ? "audio companion is running" : "audio companion is not running");
+      if (watching) {
+        if (watch.Wait(stop, -1) == platform::CFolderWatch::Wake::Stop) break;
+      } else if (stop.Wait(probe) || (!present && stop.Wait(retry))) {
+        break;
+      }
     }
     WriteDiagnostics("audio companion watcher stop");
   });
@@ -353,6 +381,7 @@ void CMainWnd::CloseChildWindows() {
   if (CSetWnd::IsOpen()) CMessageLoop::Instance().Send(CSetWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
   if (CAboutWnd::IsOpen()) CMessageLoop::Instance().Send(CAboutWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
   if (CColorSelectWnd::IsOpen()) CMessageLoop::Instance().Send(CColorSelectWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
+  if (CMusicWnd::IsOpen()) CMessageLoop::Instance().Send(CMusicWnd::OpenHandle(), platform::WM_CLOSE, 0, 0);
 }
 
 void CMainWnd::UpdateNoDeviceNotice() {
@@ -519,27 +548,42 @@ void CMainWnd::RestoreAfterGame() {
 
 void CMainWnd::OnCopyData(ui::LPARAM lParam) {
   const auto* cds = reinterpret_cast<const CopyDataRecord*>(lParam);
-  if (!cds || cds->cbData == 0 || !cds->lpData) return;
-  if (cds->dwData == 1) {
-    const size_t n = std::min<size_t>(cds->cbData, sizeof(m_spectrum));
-    std::memcpy(m_spectrum.data(), cds->lpData, n);
-  } else if (cds->dwData == 2) {
-    const size_t n = std::min<size_t>(cds->cbData, sizeof(m_musicColour));
-    std::memcpy(m_musicColour.data(), cds->lpData, n);
+  if (!cds) return;
+  m_music->OnCopyData(cds->dwData, cds->lpData, cds->cbData);
+}
+
+void CMainWnd::ContactAudioCompanion(bool leaving) { m_music->ContactCompanion(leaving); }
+
+void CMainWnd::OnMusicSlider(const std::string& name, int component) {
+  auto* slider = ui::As<ui::CSliderUI>(m_pm.FindControl(name), "Slider");
+  if (!slider) return;
+  const int value = slider->GetValue();
+  static const char* const kLabels[] = {"R_light_label", "G_light_label", "B_light_label"};
+  if (ui::CControlUI* label = m_pm.FindControl(kLabels[component])) label->SetText(MusicSliderLabel(component, value));
+  m_music->SendColourComponent(component, value);
+}
+
+void CMainWnd::ShowMusicSliders() {
+  // They start at the current style's colour; moving one only tells the companion.
+  const MusicStyleSettings& styles = m_music->Styles();
+  const int values[] = {styles.Red(styles.style), styles.Green(styles.style), styles.Blue(styles.style)};
+  static const char* const kSliders[] = {"R_light_slider", "G_light_slider", "B_light_slider"};
+  static const char* const kLabels[] = {"R_light_label", "G_light_label", "B_light_label"};
+  for (int k = 0; k < 3; ++k) {
+    auto* slider = ui::As<ui::CSliderUI>(m_pm.FindControl(kSliders[k]), "Slider");
+    if (!slider) continue;
+    slider->SetValue(values[k]);
+    if (ui::CControlUI* label = m_pm.FindControl(kLabels[k])) label->SetText(MusicSliderLabel(k, slider->GetValue()));
   }
 }
 
-void CMainWnd::ContactAudioCompanion(bool leaving) {
-  IMainWndPeers* peers = m_options.peers;
-  if (!peers) return;
-  m_audioCompanion = peers->FindPeer(std::string(kProductTitle) + "AudioRecord", std::string(kProductTitle) + "AUDIORECORD");
-  if (!m_audioCompanion) return;
-  if (leaving) {
-    for (platform::WPARAM code : {2, 4, 5}) peers->Send(m_audioCompanion, kAudioCompanionName, code, 0);
-  } else {
-    peers->Send(m_audioCompanion, kAudioCompanionName, 0, static_cast<platform::LPARAM>(m_hWnd));
-    peers->Send(m_audioCompanion, kAudioCompanionName, 3, 0);
-    peers->Send(m_audioCompanion, kAudioCompanionName, 1, 0);
+void CMainWnd::OpenMusicWindow() {
+  if (CMusicWnd::IsOpen()) return;
+  const std::optional<MusicStyleSettings> edited = CMusicWnd::Edit(m_hWnd, m_dpi, m_music->ReadStyles());
+  if (!edited) return;
+  if (!m_music->Apply(*edited)) {
+    const std::string& path = m_music->File().Path();
+    m_statusNotice->ShowFailure(pages::kNoticeProfileFilesFailed, path.substr(0, path.rfind('/') + 1));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/KeyEditorFlows.h"
 #include "app/MacroEditorFlows.h"
 #include "app/MainWndPeers.h"
+#include "app/MusicLighting.h"
 #include "app/NotifyRouter.h"
 #include "app/ProfileFlows.h"
 #include "app/SkinObserver.h"
@@ -87,7 +88,10 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
     int profileSwitchMs = 400;  // from a choice in the profile combo to the switch
     int noticeShowMs = CStatusNotice::kDefaultShowMs;  // a failure notice, until it goes by itself
     int scaleTimerMs = 100;
-    int companionProbeMs = 1000;   // the audio companion watcher's period
+    // The audio companion watcher waits for entries of this folder (the peer
+    // sockets) to come and go; without one it looks every companionProbeMs.
+    std::string companionFolder;
+    int companionProbeMs = 1000;   // the audio companion watcher's period without a folder
     int companionRetryMs = 500;    // its extra wait while the companion is absent
     // Whether the audio companion runs; called on the watcher's own thread, so it
     // must share nothing with the UI thread. Empty: the watcher only waits.
@@ -163,7 +167,12 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   CStatusNotice& StatusNotice() { return *m_statusNotice; }
   bool WorkersRunning() const;
   const std::vector<WorkerStop>& WorkerStops() const { return m_workerStops; }
-  const std::array<int32_t, 6>& MusicColourBlock() const { return m_musicColour; }
+  const std::array<int32_t, 6>& MusicColourBlock() const { return m_music->ColourBlock(); }
+  CMusicLighting& MusicLighting() { return *m_music; }
+  // "music_setting_btn": the music lighting window; a confirmed one is sent and stored.
+  void OpenMusicWindow();
+  // Whether the watcher saw the companion last time it looked.
+  bool CompanionSeen() const { return m_companionSeen->load(); }
 
   // IDeviceListHost
   ui::CPaintManagerUI& PaintManager() override { return m_pm; }
@@ -202,6 +211,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   void RestoreAfterGame();
   void OnCopyData(ui::LPARAM lParam);
   void ContactAudioCompanion(bool leaving);
+  void OnMusicSlider(const std::string& name, int component);
+  void ShowMusicSliders();
   void UpdateNoDeviceNotice();
   void StartWorkers();
   void StopWorkers();
@@ -224,6 +235,8 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   std::unique_ptr<CMacroEditorFlows> m_macroFlows;
   std::unique_ptr<CShootEditorFlows> m_shootFlows;
   std::unique_ptr<CFirmwareUpdateLauncher> m_updateLauncher;
+  std::unique_ptr<CMusicLighting> m_music;
+  std::shared_ptr<std::atomic<bool>> m_companionSeen = std::make_shared<std::atomic<bool>>(false);
   editors::CDeviceHook m_deviceHook;
   std::shared_ptr<CScanReporter> m_scanReporter;  // shared with the scanner's worker
   std::unique_ptr<device::CDeviceScanner> m_scanner;
@@ -258,9 +271,6 @@ class CMainWnd : public ui::WindowImplBase, public IDeviceListHost, public CSkin
   bool m_firstDiscoveryDone = false;
   bool m_workersStarted = false;
   bool m_destroyed = false;
-  IMainWndPeers::Peer m_audioCompanion = 0;
-  std::array<int32_t, 500> m_spectrum{};
-  std::array<int32_t, 6> m_musicColour{};
   std::vector<ui::UINT> m_gameMessages;
   // The lighting a game event replaced, put back when the events stop.
   pages::CZenthariUSBDevice* m_gamePage = nullptr;

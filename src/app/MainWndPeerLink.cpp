@@ -23,6 +23,8 @@ bool CMainWndPeerLink::SendCopyData(Peer to, std::uintptr_t kind, const void* da
   return m_peers.SendCopyData(to, kind, data, size).has_value();
 }
 
+IMainWndPeers::Peer CMainWndPeerLink::Self() const { return m_peers.Handle(); }
+
 }  // namespace app
 
 // The peer sockets hand WM_COPYDATA over with their record; the window reads it as its own.

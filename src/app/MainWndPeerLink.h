@@ -15,6 +15,7 @@ class CMainWndPeerLink : public IMainWndPeers {
   Peer FindPeer(const std::string& className, const std::string& title) override;
   bool Send(Peer to, const std::string& name, platform::WPARAM wParam, platform::LPARAM lParam) override;
   bool SendCopyData(Peer to, std::uintptr_t kind, const void* data, std::size_t size) override;
+  Peer Self() const override;
 
  private:
   platform::CPeerMessages& m_peers;

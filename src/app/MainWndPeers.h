@@ -19,6 +19,8 @@ class IMainWndPeers {
   virtual Peer FindPeer(const std::string& className, const std::string& title) = 0;
   virtual bool Send(Peer to, const std::string& name, platform::WPARAM wParam, platform::LPARAM lParam) = 0;
   virtual bool SendCopyData(Peer to, std::uintptr_t kind, const void* data, std::size_t size) = 0;
+  // This window's own handle as peers know it (0: not reachable).
+  virtual Peer Self() const { return 0; }
 };
 
 }  // namespace app

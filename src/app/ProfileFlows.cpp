@@ -126,6 +126,7 @@ void CProfileFlows::OnReset() {
   pages::CDeviceProfileUI* profiles = Profiles();
   if (!profiles) return;
   if (Show("message_text_22", kQuestion) != 1) return;
+  if (m_hooks.onResetConfirmed) m_hooks.onResetConfirmed();
   if (!profiles->ResetProfile()) {
     // The profile file keeps what it had: the page and the device stay with it.
     ReportFiles(false);

@@ -36,6 +36,8 @@ class CProfileFlows {
     std::function<void()> startSwitchTimer;
     // Where failed writes are told; null: nowhere.
     pages::IUserNotice* notice = nullptr;
+    // A confirmed reset also resets what the window keeps (the music styles).
+    std::function<void()> onResetConfirmed;
   };
 
   // Description and pattern, as the file dialogs take them.

@@ -14,7 +14,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: vorlanth [--tray] [--simulate[=DEVICES]] [--trace FILE] [--screenshot PATH]\n"
-                 "                [--scale N] [--language N] [--layout FILE] [--tab N[:KEY]] [--skin #RRGGBB|PICTURE]\n");
+                 "                [--scale N] [--language N] [--layout FILE] [--tab N[:KEY]] [--skin #RRGGBB|PICTURE]\n"
+                 "                [--open settings|music]\n");
     return 2;
   }
   // Rendering to a file needs no display: without one, use Qt's offscreen platform.

@@ -208,6 +208,9 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "killfocus whole bullet_delay_eidt", "selectchanged whole bullet_x_check", "selectchanged whole bullet_y_check",
       "click whole shootdate_reset_btn", "click whole shootdate_import_btn", "click whole shootdate_export_btn",
       "click whole shootdate_save_btn",
+      // Music lighting.
+      "click whole music_setting_btn", "valuechanged whole R_light_slider", "valuechanged whole G_light_slider",
+      "valuechanged whole B_light_slider",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());

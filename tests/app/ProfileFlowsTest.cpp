@@ -90,6 +90,7 @@ class ProfileFlowsTest : public DeviceListTest {
     };
     hooks.startSwitchTimer = [this] { ++timerStarts; };
     hooks.notice = &notice;
+    hooks.onResetConfirmed = [this] { ++resetsConfirmed; };
     flows = std::make_unique<CProfileFlows>(*list, hooks);
     flows->RegisterRoutes(router);
   }
@@ -145,6 +146,7 @@ class ProfileFlowsTest : public DeviceListTest {
   int answer = 0;
   std::string openPath, savePath;
   int timerStarts = 0;
+  int resetsConfirmed = 0;
   RecordingNotice notice;
 };
 
@@ -222,9 +224,11 @@ TEST_F(ProfileFlowsTest, ResetAsksFirstAndOnConsentRestoresTheDefaultAndSwitches
   EXPECT_EQ(messages, (std::vector<std::string>{"message_text_22"}));
   EXPECT_EQ(ReadJsonFile(path), changed);
   EXPECT_EQ(page->ProfileStem(), "elsewhere");
+  EXPECT_EQ(resetsConfirmed, 0);  // the music styles stay too
 
   answer = 1;
   Click("device_reset_btn");
+  EXPECT_EQ(resetsConfirmed, 1);
   const Json::Value reset = ReadJsonFile(path);
   EXPECT_EQ(reset["Device"], ReadJsonFile(VORLANTH_SOURCE_DIR "/DefaultData/mouse.Json")["Device"]);
   EXPECT_EQ(reset["profilename"].asString(), "Work");
