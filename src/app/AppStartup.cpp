@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/LanguageManager.h"
+#include "audio/AudioLibraryPath.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LayoutWnd.h"
 #include "app/MainWnd.h"
@@ -14,6 +15,8 @@
 #include "platform/core/DiagnosticsSink.h"
 #include "device/hid/HidBackend.h"
 #include "editors/KeySetControlUI.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
@@ -59,6 +62,8 @@ void LocateResources() {
   pages::CZenthariUSBDevice::RegisterControlClass();
   pages::CDeviceProfileUI::RegisterControlClass();
   editors::CKeySetControlUI::RegisterControlClass();
+  editors::CVoice6533ControlUI::RegisterControlClass();
+  editors::CMagicControlUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
@@ -213,6 +218,8 @@ int RunProgram(const CStartupOptions& options) {
       return 2;
     }
     device::SetDefaultHidBackend(lab.get());
+    // The headset's audio goes to the lab chip too.
+    audio::SetSimulatedAudio(true);
   }
 
   int code = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/AboutWnd.h"
+#include "app/AudioRoutes.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
 #include "app/MainWndPolicy.h"
@@ -113,6 +114,11 @@ void CMainWnd::RegisterRoutes() {
   using S = RouteStage;
   CNotifyRouter& r = m_router;
   RegisterPerformanceRoutes(r, *m_performancePanel);
+  RegisterAudioRoutes(r, {[this]() -> audio::CHeadsetAudio* {
+                            pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+                            return page ? page->HeadsetAudio() : nullptr;
+                          },
+                          [this](const std::string& key) { ShowMessageBox(m_hWnd, "", key, m_dpi, true, 0); }});
   m_profileFlows->RegisterRoutes(r);
   m_keyEditorFlows->RegisterRoutes(r);
   r.Register("windowinit", S::Type, "", [this](const RouteCall&) { OnFirstLayout(); });

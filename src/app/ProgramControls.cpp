@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "editors/KeySetControlUI.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariMouseDevice.h"
 #include "pages/ZenthariUSBDevice.h"
@@ -57,8 +59,8 @@ const DirectClass kDirectClasses[] = {
     {"ZenthariKeyboardDevice", &Make<pages::CZenthariUSBDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
     {"LightControl", nullptr},
-    {"MagicControl", nullptr},
-    {"Voice6533Control", nullptr},
+    {"MagicControl", &Make<editors::CMagicControlUI>},
+    {"Voice6533Control", &Make<editors::CVoice6533ControlUI>},
     {"KeySetControl", &Make<editors::CKeySetControlUI>},
     {"ShootControl", nullptr},
 };

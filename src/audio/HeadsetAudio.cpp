@@ -239,6 +239,7 @@ void CHeadsetAudio::OnEqBand(int band, int value) {
   }
   // Kept only when saved as a custom preset.
   m_bands[static_cast<size_t>(band)] = value;
+  if (m_view) m_view->SetBand(band, value);
   WriteBand(band, value);
 }
 

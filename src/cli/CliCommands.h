@@ -20,3 +20,7 @@ bool IsDeviceCommand(const std::string& command);
 
 // mouse read|write-settings|write-keys|write-macros|write-shoot|dpi.
 int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+
+// headset audio [--mic N] [--mic-mute 0|1] [--monitor N] [--monitor-mute 0|1] [--eq N] [--magic N]:
+// the words after "audio".
+int RunHeadsetAudioCommand(const GlobalOptions& options, const std::vector<std::string>& args);

@@ -38,6 +38,8 @@ const char kUsage[] =
     "  keyfn describe 0xTTPPQQ | keyfn scan 0xSC [--extended]\n"
     "  mouse read|write-settings [--profile N]|write-keys|write-macros|write-shoot|dpi STAGE VALUE\n"
     "        |keys|assign KEY FUNCTION\n"
+    "  headset audio [--mic 0-100] [--mic-mute 0|1] [--monitor 0-100] [--monitor-mute 0|1]\n"
+    "        [--eq 1-13] [--magic 0-4]\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
@@ -50,6 +52,8 @@ int Run(const CommandLine& line) {
   if (c == "macro") return RunMacroCommand(line.options, line.words);
   if (c == "keyfn") return RunKeyFnCommand(line.options, line.words);
   if (c == "mouse") return RunMouseCommand(line.options, line.words);
+  if (c == "headset" && !line.words.empty() && line.words[0] == "audio")
+    return RunHeadsetAudioCommand(line.options, std::vector<std::string>(line.words.begin() + 1, line.words.end()));
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);
   std::fprintf(stderr, "vorlanthctl: unknown command %s\n%s", Printable(c).c_str(), kUsage);
   return 2;
