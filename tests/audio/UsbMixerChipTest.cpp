@@ -150,5 +150,22 @@ TEST(UsbMixerCard, WithoutMonitorOrCardTheFeaturesSaySo) {
   EXPECT_EQ(nothing.StartAudio(), CAudioChipBinding::StartResult::NoDevices);
 }
 
+#ifdef VORLANTH_ALSACONF
+// The built provider on whatever this machine has: it loads, and whether or
+// not a USB headset is plugged in it never claims what a mixer cannot do.
+TEST(AlsaProvider, LoadsAndNeverClaimsTheChipsEffects) {
+  CAudioChipBinding binding(VORLANTH_ALSACONF);
+  const CAudioChipBinding::StartResult r = binding.StartAudio();
+  ASSERT_NE(r, CAudioChipBinding::StartResult::NoLibrary) << binding.LoadError();
+  if (r == CAudioChipBinding::StartResult::NoDevices) {
+    EXPECT_FALSE(binding.Features().known);
+    return;
+  }
+  EXPECT_FALSE(binding.Features().equaliser);
+  EXPECT_FALSE(binding.Features().voiceChanger);
+  EXPECT_FALSE(binding.WriteInteger(AudioDirection::Playback, "EQ_Slider1", 0));
+}
+#endif
+
 }  // namespace
 }  // namespace audio::test
