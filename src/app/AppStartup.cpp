@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/LanguageManager.h"
+#include "audio/AudioLibraryPath.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LabControlEndpoint.h"
 #include "app/LayoutWnd.h"
@@ -20,6 +21,8 @@
 #include "editors/LightControlUI.h"
 #include "editors/MacroControlUI.h"
 #include "editors/ShootControlUI.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "platform/qt/AppPaths.h"
@@ -68,6 +71,8 @@ void LocateResources() {
   editors::CLightControlUI::RegisterControlClass();
   editors::CMacroControlUI::RegisterControlClass();
   editors::CShootControlUI::RegisterControlClass();
+  editors::CVoice6533ControlUI::RegisterControlClass();
+  editors::CMagicControlUI::RegisterControlClass();
 }
 
 std::string LanguageConfigPath() { return ui::CPaintManagerUI::GetInstancePath() + "DefaultData/Language.config"; }
@@ -236,6 +241,8 @@ int RunProgram(const CStartupOptions& options) {
       return 2;
     }
     device::SetDefaultHidBackend(lab.get());
+    // The headset's audio goes to the lab chip too.
+    audio::SetSimulatedAudio(true);
   }
 
   int code = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/AboutWnd.h"
+#include "app/AudioRoutes.h"
 #include "app/DeviceOptionUI.h"
 #include "app/LanguageManager.h"
 #include "app/MacroRoutes.h"
@@ -156,6 +157,11 @@ void CMainWnd::RegisterRoutes() {
   CNotifyRouter& r = m_router;
   RegisterPerformanceRoutes(r, *m_performancePanel);
   RegisterKeyboardPerformanceRoutes(r, *m_keyboardPanel, *m_performancePanel);
+  RegisterAudioRoutes(r, {[this]() -> audio::CHeadsetAudio* {
+                            pages::CZenthariUSBDevice* page = m_deviceList ? m_deviceList->SelectedPage() : nullptr;
+                            return page ? page->HeadsetAudio() : nullptr;
+                          },
+                          [this](const std::string& key) { ShowMessageBox(m_hWnd, "", key, m_dpi, true, 0); }});
   m_profileFlows->RegisterRoutes(r);
   m_keyEditorFlows->RegisterRoutes(r);
   LightRouteContext light;

@@ -74,6 +74,7 @@ std::vector<RouteEntry> BuildRoutes() {
       {"click", W, "deng_same_mode", false, 0, "synchronise lighting across devices"},
       {"click", W, "hs_EQ_btn_save", false, 0, "save the custom equaliser preset"},
       {"click", W, "hs_EQ_btn_delete", false, 0, "delete the custom equaliser preset"},
+      {"click", W, "hs_EQ_btn_rename", false, 0, "rename the custom equaliser preset"},
       {"click", W, "profile_fun_spread_btn", true, 0, "expand or collapse the profile panel"},
       {"click", W, "macro_inset_moveleftkey_btn", true, 1, "macro editor: move left, save"},
       {"click", W, "macro_inset_moverightkey_btn", true, 0, "macro editor: move right, save"},

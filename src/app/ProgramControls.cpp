@@ -8,6 +8,8 @@
 #include "editors/LightControlUI.h"
 #include "editors/MacroControlUI.h"
 #include "editors/ShootControlUI.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
 #include "pages/DeviceProfileUI.h"
 #include "pages/ZenthariHS6533Device.h"
 #include "pages/ZenthariKeyboardDevice.h"
@@ -65,8 +67,8 @@ const DirectClass kDirectClasses[] = {
     {"ZenthariKeyboardDevice", &Make<pages::CZenthariKeyboardDevice>},
     {"DeviceProfile", &Make<pages::CDeviceProfileUI>},
     {"LightControl", &Make<editors::CLightControlUI>},
-    {"MagicControl", nullptr},
-    {"Voice6533Control", nullptr},
+    {"MagicControl", &Make<editors::CMagicControlUI>},
+    {"Voice6533Control", &Make<editors::CVoice6533ControlUI>},
     {"KeySetControl", &Make<editors::CKeySetControlUI>},
     {"ShootControl", &Make<editors::CShootControlUI>},
     {"MacroControl", &Make<editors::CMacroControlUI>},

@@ -33,3 +33,6 @@ int RunPadCommand(const GlobalOptions& options, const std::vector<std::string>& 
 int RunHeadsetCommand(const GlobalOptions& options, const std::vector<std::string>& args);
 // keyboard read|write-settings|write-keys|write-macros|assign|light|key-colours.
 int RunKeyboardCommand(const GlobalOptions& options, const std::vector<std::string>& args);
+// headset audio [--mic N] [--mic-mute 0|1] [--monitor N] [--monitor-mute 0|1] [--eq N] [--magic N]:
+// the words after "audio".
+int RunHeadsetAudioCommand(const GlobalOptions& options, const std::vector<std::string>& args);

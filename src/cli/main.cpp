@@ -45,10 +45,12 @@ const char kUsage[] =
     "  sync --from mouse|keyboard|pad|headset\n"
     "  pad read|write-settings [--profile N]|light [LIGHT OPTIONS]\n"
     "  headset read|light [LIGHT OPTIONS]\n"
-    "LIGHT OPTIONS: --effect N --brightness 0-4 --speed 0-4 --direction 0|1 --multicolour 0|1\n"
-    "  --colour RRGGBB\n"
+    "  headset audio [--mic 0-100] [--mic-mute 0|1] [--monitor 0-100] [--monitor-mute 0|1]\n"
+    "        [--eq 1-13] [--magic 0-4]\n"
     "  keyboard read|write-settings [--profile N]|write-keys|write-macros|assign KEY FUNCTION\n"
     "        |light [--effect E ...]|key-colours --profile N FILE\n"
+    "LIGHT OPTIONS: --effect N --brightness 0-4 --speed 0-4 --direction 0|1 --multicolour 0|1\n"
+    "  --colour RRGGBB\n"
     "\n"
     "DEVICES: comma list of mouse, receiver[:asleep], keyboard, pad, headset; a device may\n"
     "  carry :fail=CC[@N] to refuse its command code CC (hex) after the first N requests\n"
@@ -66,6 +68,8 @@ int Run(const CommandLine& line) {
   if (c == "sync") return RunSyncCommand(line.options, line.words);
   if (c == "versions") return RunVersionsCommand(line.options, line.words);
   if (c == "pad") return RunPadCommand(line.options, line.words);
+  if (c == "headset" && !line.words.empty() && line.words[0] == "audio")
+    return RunHeadsetAudioCommand(line.options, std::vector<std::string>(line.words.begin() + 1, line.words.end()));
   if (c == "headset") return RunHeadsetCommand(line.options, line.words);
   if (c == "keyboard") return RunKeyboardCommand(line.options, line.words);
   if (IsDeviceCommand(c)) return RunDeviceCommand(line.options, c, line.words);

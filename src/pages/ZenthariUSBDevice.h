@@ -20,6 +20,10 @@
 #include "ui/HorizontalLayoutUI.h"
 #include "ui/UIDefs.h"
 
+namespace audio {
+class CHeadsetAudio;
+}
+
 namespace ui {
 class CDeviceKeyButtonUI;
 }
@@ -248,6 +252,8 @@ class CZenthariUSBDevice : public ui::CHorizontalLayoutUI, public ui::INotifyUI,
   // Whether this kind writes its profile to the device at all; where it does
   // not, a 0 from the writes above means "nothing to do", not a failure.
   virtual bool WritesProfileToDevice() const { return false; }
+  // The headset's audio settings and actions (the headset page); null for other kinds.
+  virtual audio::CHeadsetAudio* HeadsetAudio() { return nullptr; }
   // The language changed: texts the page set itself are set again.
   virtual void ReloadTexts() {}
   // The main window is active or hovered (1) or neither (0).

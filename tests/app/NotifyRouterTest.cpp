@@ -211,6 +211,13 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       // Music lighting.
       "click whole music_setting_btn", "valuechanged whole R_light_slider", "valuechanged whole G_light_slider",
       "valuechanged whole B_light_slider",
+      // The headset's voice and magic editors.
+      "selectchanged whole magic_enable_option", "selectchanged prefix magic_option_",
+      "selectchanged prefix 6533_eq_option_", "selectchanged whole 6533_MicIn_option",
+      "selectchanged whole 6533_MicMoniter_option", "valuechanged whole 6533_MicIn_slider",
+      "valuechanged whole 6533_MicMoniter_slider", "valuechanged prefix 6533_eq_hz_slider_",
+      "itemselect whole custom_eq_name_combo", "click whole hs_EQ_btn_save", "click whole hs_EQ_btn_rename",
+      "click whole hs_EQ_btn_delete",
   };
   const std::vector<std::string> waiting = wnd.Router().UnregisteredRoutes();
   EXPECT_EQ(waiting.size() + served.size(), MainWindowRoutes().size());

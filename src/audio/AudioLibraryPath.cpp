@@ -1,0 +1,23 @@
+#include "audio/AudioLibraryPath.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "config/DataFolders.h"
+
+namespace audio {
+
+namespace {
+std::atomic<bool> g_simulated{false};
+}
+
+void SetSimulatedAudio(bool simulate) { g_simulated = simulate; }
+
+bool SimulatedAudio() { return g_simulated; }
+
+std::string DefaultAudioLibraryPath() {
+  if (const char* path = std::getenv("VORLANTH_AUDIO_LIBRARY")) return path;
+  return ProgramFolder() + "SDK/" + (g_simulated ? kLabChipLibrary : kAlsaProviderLibrary);
+}
+
+}  // namespace audio
