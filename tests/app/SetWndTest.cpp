@@ -83,6 +83,9 @@ TEST_F(SetWndTest, ListsEachConnectedDeviceAndTheProgram) {
   };
   for (const Case& c : cases) {
     for (LabDevice d : {LabDevice::Mouse, LabDevice::Keyboard}) lab.Unplug(d);
+    // The window must see them go first, or a page still open from the last
+    // case counts as read.
+    if (wnd) ASSERT_TRUE(DevicesRead(0)) << c.rows;
     lab.SetFirmwareVersion(sim::LabFirmwareKind::Mouse, c.mouseVersion);
     for (LabDevice d : c.plugged) lab.Plug(d);
     if (!wnd) Start();

@@ -34,7 +34,7 @@ TEST_F(SkinBackground, AChosenColourOrPictureChangesWhatTheWindowShowsAtBothScal
   // empty spot of the title bar, and one of the device column below its items.
   const QPoint gap(page.right() - 6, page.center().y());
   const QPoint bar(title.left() + title.width() * 6 / 10, title.center().y());
-  const QPoint side(column.center().x(), column.top() + column.height() * 6 / 10);
+  const QPoint side(column.center().x(), column.top() + column.height() * 4 / 10);
 
   for (int dpi : {96, 144}) {
     SCOPED_TRACE(dpi);
