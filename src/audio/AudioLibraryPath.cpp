@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "config/DataFolders.h"
+#include "platform/core/ProgramDataFolder.h"
 
 namespace audio {
 
@@ -17,7 +17,7 @@ bool SimulatedAudio() { return g_simulated; }
 
 std::string DefaultAudioLibraryPath() {
   if (const char* path = std::getenv("VORLANTH_AUDIO_LIBRARY")) return path;
-  return ProgramFolder() + "SDK/" + (g_simulated ? kLabChipLibrary : kAlsaProviderLibrary);
+  return platform::ProgramDataFolder() + "SDK/" + (g_simulated ? kLabChipLibrary : kAlsaProviderLibrary);
 }
 
 }  // namespace audio

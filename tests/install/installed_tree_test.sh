@@ -23,6 +23,9 @@ for f in "${programs[@]/#/bin/}" \
          lib/udev/rules.d/70-vorlanth.rules; do
   [ -f "$P/$f" ] || check "installed $f" "present" "missing"
 done
+for f in SDK/libvorlanth-labchip.so SDK/libvorlanth-alsaconf.so; do
+  [ -f "$data/$f" ] || check "installed $f" "present" "missing"
+done
 for d in Font SDK Update; do
   [ -d "$data/$d" ] || check "folder $d" "present" "missing"
 done
@@ -57,6 +60,10 @@ contains "vorlanthctl list" "Mouse command lab:mouse-cable" "$out"
 out="$(run "$P/bin/vorlanthctl" --simulate=mouse info)"
 check "vorlanthctl info exit" "0" "$?"
 contains "vorlanthctl info" "signature 0x55aa" "$out"
+# The audio chip library comes from the installed SDK folder.
+out="$(run "$P/bin/vorlanthctl" --simulate=headset headset audio)"
+check "vorlanthctl headset audio exit" "0" "$?"
+contains "audio library from SDK/" "audio library $data/SDK/libvorlanth-labchip.so" "$out"
 # A new profile is the installed default file with its names added.
 run "$P/bin/vorlanthctl" profile add --kind mouse --data-dir "$work/profiles" >/dev/null
 check "profile add exit" "0" "$?"
