@@ -6,6 +6,7 @@
 
 #include "config/KeyFunctionCatalogue.h"
 #include "config/KeyFunctionEncoding.h"
+#include "device/SupportedDevices.h"
 #include "platform/core/MessageNumbers.h"
 #include "ui/ButtonUI.h"
 #include "ui/CheckBoxUI.h"
@@ -141,6 +142,13 @@ void CKeySetControlUI::ReloadTexts() {
 
 void CKeySetControlUI::SetEditorDeviceKind(int kind) {
   m_deviceKind = kind;
+  // The send button names the device the keys go to.
+  if (m_sendButton) {
+    const bool keyboard = device::CableKindOf(static_cast<uint16_t>(kind)) ==
+                          static_cast<uint16_t>(device::DeviceKind::Keyboard);
+    m_sendButton->SetResourceText(true);
+    m_sendButton->SetText(keyboard ? "key_butt_prosave_keyboard_text" : "key_butt_prosave_text");
+  }
   if (!m_categoryCombo) return;
   for (int i = 0; i < m_categoryCombo->GetCount(); ++i) {
     ui::CControlUI* item = m_categoryCombo->GetItemAt(i);
