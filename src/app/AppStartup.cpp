@@ -130,6 +130,8 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         error = "--simulate= needs a device list";
         return false;
       }
+    } else if (a == "--lab-state") {
+      if (!value(options.labState)) return false;
     } else if (a == "--trace") {
       if (!value(options.traceFile)) return false;
     } else if (a == "--language") {
@@ -234,12 +236,15 @@ int RunProgram(const CStartupOptions& options) {
 
   std::unique_ptr<sim::CLab> lab;
   if (options.simulate) {
-    std::string error;
-    lab = sim::CreateLab(options.labDevices, error);
+    std::string error, stateError;
+    sim::LabStateResult state;
+    lab = sim::CreateLab(options.labDevices, options.labState, error, state, stateError);
     if (!lab) {
       std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
       return 2;
     }
+    if (!options.labState.empty() && !stateError.empty())
+      std::fprintf(stderr, "vorlanth: lab state %s: %s\n", options.labState.c_str(), stateError.c_str());
     device::SetDefaultHidBackend(lab.get());
     // The headset's audio goes to the lab chip too.
     audio::SetSimulatedAudio(true);

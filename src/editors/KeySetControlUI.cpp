@@ -6,7 +6,6 @@
 
 #include "config/KeyFunctionCatalogue.h"
 #include "config/KeyFunctionEncoding.h"
-#include "device/SupportedDevices.h"
 #include "platform/core/MessageNumbers.h"
 #include "ui/ButtonUI.h"
 #include "ui/CheckBoxUI.h"
@@ -144,8 +143,8 @@ void CKeySetControlUI::SetEditorDeviceKind(int kind) {
   m_deviceKind = kind;
   // The send button names the device the keys go to.
   if (m_sendButton) {
-    const bool keyboard = device::CableKindOf(static_cast<uint16_t>(kind)) ==
-                          static_cast<uint16_t>(device::DeviceKind::Keyboard);
+    // Kinds 1 and 9: the keyboard on its cable and through its receiver.
+    const bool keyboard = kind == 1 || kind == 9;
     m_sendButton->SetResourceText(true);
     m_sendButton->SetText(keyboard ? "key_butt_prosave_keyboard_text" : "key_butt_prosave_text");
   }
