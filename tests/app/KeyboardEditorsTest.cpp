@@ -129,6 +129,13 @@ TEST_F(KeyboardEditorsTest, LightingEditsWriteTheKeyboardOnceAndMusicStaysInTheP
   ASSERT_GT(record.size(), static_cast<size_t>(profile * 25 + 1));
   EXPECT_EQ(record[static_cast<size_t>(profile * 25 + 1)], page->Core().LightEffectValues()[5]);
 
+  // The custom group: the profile keeps it and the record carries it, written once.
+  lab.ClearCommandLog(sim::LabFirmwareKind::Keyboard);
+  Pick("light_combo_custommodeSelect", 2);
+  EXPECT_EQ(KeyboardWrites(), 1u);
+  EXPECT_EQ(Stored().GetCustomLightGroup(), 2);
+  EXPECT_EQ(Stored().GetLightInfo().customGroup, 2);
+
   // Music lighting: the style goes into the profile and the page, nothing to the keyboard.
   lab.ClearCommandLog(sim::LabFirmwareKind::Keyboard);
   Pick("light_combo_audiomodeSelect", 2);
