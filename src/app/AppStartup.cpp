@@ -130,6 +130,8 @@ bool ParseStartupOptions(int argc, char* argv[], CStartupOptions& options, std::
         error = "--simulate= needs a device list";
         return false;
       }
+    } else if (a == "--lab-state") {
+      if (!value(options.labState)) return false;
     } else if (a == "--trace") {
       if (!value(options.traceFile)) return false;
     } else if (a == "--language") {
@@ -234,12 +236,15 @@ int RunProgram(const CStartupOptions& options) {
 
   std::unique_ptr<sim::CLab> lab;
   if (options.simulate) {
-    std::string error;
-    lab = sim::CreateLab(options.labDevices, error);
+    std::string error, stateError;
+    sim::LabStateResult state;
+    lab = sim::CreateLab(options.labDevices, options.labState, error, state, stateError);
     if (!lab) {
       std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
       return 2;
     }
+    if (!options.labState.empty() && !stateError.empty())
+      std::fprintf(stderr, "vorlanth: lab state %s: %s\n", options.labState.c_str(), stateError.c_str());
     device::SetDefaultHidBackend(lab.get());
     // The headset's audio goes to the lab chip too.
     audio::SetSimulatedAudio(true);
@@ -261,21 +266,25 @@ int RunProgram(const CStartupOptions& options) {
     ui::CPaintManagerUI::MessageLoop();
     delete wnd;
   } else {
-    // A picture is taken alone: it neither talks to nor answers other programs.
+    // A picture is taken alone: it neither talks to nor answers other programs,
+    // except that a simulated one hears the audio companion, so the music
+    // lighting can be pictured while it plays.
     const bool live = options.screenshot.empty();
+    const bool hearsCompanion = live || lab != nullptr;
     platform::CPeerMessages peerSockets(platform::CPeerMessages::DefaultDirectory(kProductTitle));
     CMainWndPeerLink peerLink(peerSockets);
     CMainWnd::Options mainOptions;
     mainOptions.languages = live ? &languages : nullptr;
     mainOptions.tracer = options.tracer;
-    mainOptions.peers = live ? &peerLink : nullptr;
+    mainOptions.peers = hearsCompanion ? &peerLink : nullptr;
     mainOptions.startHidden = live && options.tray;
     // The lab's devices are flashed by the lab's stand-in updater, built beside the program.
     if (lab) mainOptions.updaterFolder = platform::ProgramDir() + "LabUpdate/";
     // The watcher thread looks at the peer folder through an object of its own.
     platform::CPeerMessages companionProbe(platform::CPeerMessages::DefaultDirectory(kProductTitle));
-    mainOptions.companionFolder = live ? platform::CPeerMessages::DefaultDirectory(kProductTitle) : std::string();
-    if (live)
+    mainOptions.companionFolder =
+        hearsCompanion ? platform::CPeerMessages::DefaultDirectory(kProductTitle) : std::string();
+    if (hearsCompanion)
       mainOptions.companionProbe = [&companionProbe] {
         return companionProbe.FindPeer(std::string(kProductTitle) + "AudioRecord",
                                        std::string(kProductTitle) + "AUDIORECORD") != 0;
@@ -376,15 +385,14 @@ int RunProgram(const CStartupOptions& options) {
     if (instance)
       instance->SetOnRaise([hwnd] { platform::CMessageLoop::Instance().Post(hwnd, InstanceMessage(), 0, 1); });
     platform::CSleepWatcher sleepWatcher(hwnd);
-    if (live) {
-      // Messages other programs may send the window; without a peer folder it simply hears none.
-      if (peerSockets.Open(hwnd, "MainWnd", kProductTitle)) {
-        for (const char* name : {kUpdateStatusName, kLightControlRequestName, kWorkToolQueryName, kFirmwareCheckName})
-          peerSockets.Listen(name);
-        for (const char* name : kGameEventNames) peerSockets.Listen(name);
-      }
-      sleepWatcher.Start();  // no system bus: no suspend notices, nothing else changes
+    // Messages other programs may send the window; without a peer folder it simply hears none.
+    // A simulated picture opens its endpoint for the companion's frames only.
+    if (hearsCompanion && peerSockets.Open(hwnd, "MainWnd", kProductTitle) && live) {
+      for (const char* name : {kUpdateStatusName, kLightControlRequestName, kWorkToolQueryName, kFirmwareCheckName})
+        peerSockets.Listen(name);
+      for (const char* name : kGameEventNames) peerSockets.Listen(name);
     }
+    if (live) sleepWatcher.Start();  // no system bus: no suspend notices, nothing else changes
     // The lab's stand-in updater reaches the lab devices of this process.
     std::unique_ptr<CLabControlEndpoint> labControl;
     if (live && lab) {

@@ -19,6 +19,7 @@ struct CStartupOptions {
   bool tray = false;       // --tray: start in the tray, the window hidden (autostart)
   bool simulate = false;   // --simulate[=DEVICES]: the device lab instead of hidraw
   std::string labDevices;  // the lab's devices; empty = the lab's default set
+  std::string labState;    // the lab's memory kept across runs (as vorlanthctl's --lab-state)
   std::string traceFile;   // --trace FILE: every report on a command interface
   device::HidReportTracer* tracer = nullptr;  // the open trace file, set by the entry point
   // How long --screenshot lets the devices found by the first pass be read.

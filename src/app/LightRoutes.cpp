@@ -8,6 +8,7 @@
 #include "editors/LightControlUI.h"
 #include "lighting/SyncLightWorker.h"
 #include "pages/UserNotice.h"
+#include "pages/ZenthariKeyboardDevice.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/LightSettingsFlows.h"
 #include "ui/ControlUI.h"
@@ -45,6 +46,15 @@ Target SelectedTarget(const LightRouteContext& c) {
 
 void Commit(const LightRouteContext& c, const Target& t, const LightEdit& edit) {
   Tell(c.notice, pages::CommitLightEdit(*t.device, edit));
+}
+
+// The music light settings are the page's (only the keyboard keeps them):
+// stored, saved and shown; the keyboard hears of them through the preview's
+// frames, so nothing is written.
+void StoreMusicLight(pages::CZenthariUSBDevice* page, const AudioLightInfo& audio) {
+  page->SetAudioLight(audio);
+  page->SaveProfile();
+  page->ApplyProfileToPage();
 }
 
 }  // namespace
@@ -166,6 +176,76 @@ void RegisterLightRoutes(CNotifyRouter& router, LightRouteContext context) {
                       e = pages::EditDirection(t.device->CurrentLightSettings(), d);
                       return true;
                     }));
+  router.Register("itemselect", S::Whole, "light_combo_ZZCCmodeSelect",
+                  route([](const RouteCall&, const Target& t, LightEdit& e) {
+                    const int n = t.editor->GetSubMode();
+                    if (n < 0) return false;
+                    t.editor->SetSubMode(n);
+                    e = pages::EditSubMode(t.device->CurrentLightSettings(), n);
+                    return true;
+                  }));
+  router.Register("itemselect", S::Whole, "light_combo_custommodeSelect", [c](const RouteCall&) {
+    pages::CZenthariUSBDevice* page = c->selectedPage ? c->selectedPage() : nullptr;
+    editors::CLightControlUI* editor = LightEditorOf(page);
+    auto* keyboard = page ? static_cast<pages::CZenthariKeyboardDevice*>(
+                                page->GetInterface(pages::CZenthariKeyboardDevice::kClassName))
+                          : nullptr;
+    if (!editor || !keyboard) return;
+    const int n = editor->GetCustomLightMode();
+    if (n < 0) return;
+    editor->SetCustomLightMode(n);
+    const int r = keyboard->SelectCustomLightGroup(n);
+    if (c->notice) {
+      if (r == device::kResultOk) c->notice->ReportSuccess();
+      else c->notice->ShowFailure(r == pages::kKeyboardProfileNotSaved ? pages::kNoticeSaveFailed
+                                                                       : pages::kNoticeWriteFailed);
+    }
+  });
+
+  // Music lighting: each edit reads the record the editor shows, changes it and stores it.
+  auto music = [c](auto make) {
+    return [c, make](const RouteCall& call) {
+      pages::CZenthariUSBDevice* page = c->selectedPage ? c->selectedPage() : nullptr;
+      editors::CLightControlUI* editor = LightEditorOf(page);
+      if (!editor) return;
+      StoreMusicLight(page, make(call, *page, *editor));
+    };
+  };
+  const auto readWithColour = [](const RouteCall&, pages::CZenthariUSBDevice& page, editors::CLightControlUI&) {
+    return page.GetAudioLight(true);
+  };
+  router.Register("itemselect", S::Whole, "light_combo_audiomodeSelect", music(readWithColour));
+  router.Register("selectchanged", S::Whole, "deng_7audiocolor_check", music(readWithColour));
+  for (const char* name : {"audio_BkColor_check", "audio_FgColor_check"})
+    router.Register("selectchanged", S::Whole, name,
+                    music([](const RouteCall&, pages::CZenthariUSBDevice& page, editors::CLightControlUI&) {
+                      return page.GetAudioLight(false);
+                    }));
+  router.Register("colorchanged", S::Whole, "deng_audioColor_Pallet",
+                  music([](const RouteCall&, pages::CZenthariUSBDevice& page, editors::CLightControlUI& editor) {
+                    const uint32_t colour = editor.GetAudioPaletteColour();
+                    return pages::WithAudioColour(page.GetAudioLight(true), colour);
+                  }));
+  for (const char* name : {"deng_audioedit_R", "deng_audioedit_G", "deng_audioedit_B"})
+    router.Register("killfocus", S::Whole, name,
+                    music([](const RouteCall& call, pages::CZenthariUSBDevice& page, editors::CLightControlUI& editor) {
+                      std::string text;
+                      editor.GetAudioEditText(call.argument, text);
+                      return pages::WithAudioComponent(page.GetAudioLight(false), call.argument,
+                                                       pages::ParseAudioComponent(text));
+                    }));
+  router.Register("click", S::Prefix, "audiocolor_option_",
+                  music([](const RouteCall& call, pages::CZenthariUSBDevice& page, editors::CLightControlUI& editor) {
+                    const uint32_t colour = editor.GetLightAudioColor(call.index);
+                    return pages::WithAudioColour(page.GetAudioLight(true), colour);
+                  }));
+  router.Register("click", S::Whole, "Close_bkColor_btn",
+                  music([](const RouteCall&, pages::CZenthariUSBDevice& page, editors::CLightControlUI&) {
+                    AudioLightInfo a = page.GetAudioLight(true);
+                    a.bkRed = a.bkGreen = a.bkBlue = 0;
+                    return a;
+                  }));
+
   router.Register("click", S::Whole, "deng_same_mode", [c](const RouteCall&) {
     SynchroniseFrom(c->selectedPage ? c->selectedPage() : nullptr, *c);
   });

@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
   if (!app::ParseStartupOptions(argc, argv, options, error)) {
     std::fprintf(stderr, "vorlanth: %s\n", error.c_str());
     std::fprintf(stderr,
-                 "usage: vorlanth [--tray] [--simulate[=DEVICES]] [--trace FILE] [--screenshot PATH]\n"
+                 "usage: vorlanth [--tray] [--simulate[=DEVICES]] [--lab-state FILE] [--trace FILE] [--screenshot PATH]\n"
                  "                [--scale N] [--language N] [--layout FILE] [--tab N[:KEY]] [--skin #RRGGBB|PICTURE]\n"
                  "                [--open settings|music]\n");
     return 2;

@@ -34,7 +34,7 @@ const char kUsage[] =
     "  assign KEY FUNCTION       page key 0..169 gets FUNCTION (0xTTPPQQ, or default): stored and\n"
     "                            saved, the key table and the macros the keys use written\n"
     "  light [--profile N] [--effect E] [--brightness 0..4] [--speed 0..4] [--direction D]\n"
-    "        [--colour RRGGBB] [--colourful 0|1]\n"
+    "        [--colour RRGGBB] [--multicolour 0|1]\n"
     "                            the light settings into the profile, saved, and written as\n"
     "                            keyboard profile N's settings (0); fields not given stay\n"
     "  key-colours --profile N FILE  per-key colours of profile N (0..4) from FILE, a JSON list of\n"
@@ -74,7 +74,7 @@ struct Request {
   bool toDefault = false;
   KeyFunction function;
   // light: -1 keeps the profile's value.
-  int effect = -1, brightness = -1, speed = -1, direction = -1, colourful = -1;
+  int effect = -1, brightness = -1, speed = -1, direction = -1, multicolour = -1;
   int64_t colour = -1;
   std::string file;
 };
@@ -89,7 +89,7 @@ void PrintRead(CKeyboardDeviceCore& core) {
   std::printf("profile %d\n", core.CurrentProfile());
   std::printf("settings %s\n", ToHex(r.data(), r.size()).c_str());
   const LightInfo& l = core.LightSettings();
-  std::printf("light effect %u brightness %u speed %u direction %u colourful %u colour %02X%02X%02X\n", l.selectItem,
+  std::printf("light effect %u brightness %u speed %u direction %u multicolour %u colour %02X%02X%02X\n", l.selectItem,
               l.light, l.speed, l.fx, l.multiColor, l.red, l.green, l.blue);
   using namespace kbrecord;
   std::printf("polling-rate %u win-lock %u w-flag %u six-key %u\n", r[kPollingRate], r[kWinFlag], r[kWFlag], r[kKey6Flag]);
@@ -145,14 +145,14 @@ int Light(CKeyboardDeviceCore& core, const std::string& profilePath, const Reque
   if (q.brightness >= 0) l.light = static_cast<uint8_t>(q.brightness);
   if (q.speed >= 0) l.speed = static_cast<uint8_t>(q.speed);
   if (q.direction >= 0) l.fx = static_cast<uint8_t>(q.direction);
-  if (q.colourful >= 0) l.multiColor = static_cast<uint8_t>(q.colourful);
+  if (q.multicolour >= 0) l.multiColor = static_cast<uint8_t>(q.multicolour);
   if (q.colour >= 0) {
     l.red = static_cast<uint8_t>(q.colour >> 16);
     l.green = static_cast<uint8_t>(q.colour >> 8);
     l.blue = static_cast<uint8_t>(q.colour);
   }
   const int r = core.CommitLightSettings(q.profile, l);
-  std::printf("light effect %u brightness %u speed %u direction %u colourful %u colour %02X%02X%02X profile %d\n",
+  std::printf("light effect %u brightness %u speed %u direction %u multicolour %u colour %02X%02X%02X profile %d\n",
               l.selectItem, l.light, l.speed, l.fx, l.multiColor, l.red, l.green, l.blue, q.profile);
   int status = 0;
   if (core.LastSaveFailed())
@@ -246,7 +246,7 @@ int RunKeyboardCommand(const GlobalOptions& options, const std::vector<std::stri
     int* field;
     unsigned long max;
   } numbers[] = {{"--effect", &q.effect, 255},        {"--brightness", &q.brightness, 4}, {"--speed", &q.speed, 4},
-                 {"--direction", &q.direction, 255}, {"--colourful", &q.colourful, 1}};
+                 {"--direction", &q.direction, 255}, {"--multicolour", &q.multicolour, 1}};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (!operandsOnly && a == "--") {

@@ -11,9 +11,11 @@
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
+#include "config/KeyboardProfiledata.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
 #include "lighting/CommonLightEffects.h"
+#include "pages/core/KeyboardDeviceCore.h"
 #include "pages/core/LightSettingsFlows.h"
 #include "pages/core/MouseDeviceCore.h"
 
@@ -111,16 +113,41 @@ class CMouseLightSlot : public ILightSlot {
   std::string m_profilePath;
 };
 
-// The selected profile's file of the mouse; empty after saying why.
-std::string MouseProfilePath() {
-  const std::string folder = KindDataFolder(kMouseKindName);
+class CKeyboardLightSlot : public ILightSlot {
+ public:
+  CKeyboardLightSlot(CDeviceCommandChannel& channel, const std::string& profilePath)
+      : m_core(channel, m_profile, m_host), m_profilePath(profilePath) {
+    m_core.SetDataFolder(KindDataFolder(kKeyboardKindName));
+    m_core.SetDefaultDataFolder(DefaultDataFolder());
+    m_core.SetProfilePaths(profilePath, DefaultDataFolder() + kKeyboardKindName + ".Json");
+  }
+  // The profile, then the keyboard's current profile and record, so the
+  // record goes back to the profile the keyboard is on.
+  bool Load() {
+    if (m_core.LoadProfileFile() != kResultOk) return false;
+    m_core.ReadKeyboardSettings();
+    return true;
+  }
+  ILightSettingsDevice& Device() override { return m_core; }
+  const std::string& ProfilePath() const override { return m_profilePath; }
+
+ private:
+  CKeyboardProfiledata m_profile;
+  IKeyboardDeviceHost m_host;
+  CKeyboardDeviceCore m_core;
+  std::string m_profilePath;
+};
+
+// The selected profile's file of a kind; empty after saying why.
+std::string SelectedProfilePath(const char* kindName, int deviceKind) {
+  const std::string folder = KindDataFolder(kindName);
   if (folder.empty()) {
     Fail("refused: no data folder (set HOME or use --data-dir)");
     return {};
   }
   CProfileListModel profiles;
-  profiles.SetDeviceKind(2);
-  profiles.SetProfileFolders(folder, DefaultDataFolder() + kMouseKindName + ".Json");
+  profiles.SetDeviceKind(deviceKind);
+  profiles.SetProfileFolders(folder, DefaultDataFolder() + kindName + ".Json");
   if (!profiles.LoadProfileList()) {
     Fail("cannot write " + Printable(profiles.IndexFilePath()));
     return {};
@@ -129,6 +156,8 @@ std::string MouseProfilePath() {
   if (path.empty()) Fail("refused: no profile is selected");
   return path;
 }
+
+std::string MouseProfilePath() { return SelectedProfilePath(kMouseKindName, 2); }
 
 // A device kind as sync names it: where it is connected and how its light
 // is driven (null: not from the command line yet).
@@ -152,9 +181,22 @@ std::unique_ptr<ILightSlot> OpenMouseSlot(CDeviceSession& session, int row, cons
   return slot;
 }
 
+std::unique_ptr<ILightSlot> OpenKeyboardSlot(CDeviceSession& session, int row, const char* name) {
+  const std::string path = SelectedProfilePath(kKeyboardKindName, 1);
+  if (path.empty()) return nullptr;
+  CDeviceCommandChannel* channel = session.OpenAnotherRow(row, name);
+  if (!channel) return nullptr;
+  auto slot = std::make_unique<CKeyboardLightSlot>(*channel, path);
+  if (!slot->Load()) {
+    Fail("refused: neither " + Printable(path) + " nor the default profile can be read");
+    return nullptr;
+  }
+  return slot;
+}
+
 // In the order Synchronise goes through the kinds.
 const SyncKind kSyncKinds[] = {
-    {"keyboard", lighting::kLightKindKeyboard, {0, -1}, nullptr},
+    {"keyboard", lighting::kLightKindKeyboard, {0, 2}, &OpenKeyboardSlot},
     {"mouse", lighting::kLightKindMouse, {kMouseRow, kReceiverRow}, &OpenMouseSlot},
     {"pad", lighting::kLightKindMousePad, {8, -1}, nullptr},
     {"headset", lighting::kLightKindHeadset, {10, -1}, nullptr},

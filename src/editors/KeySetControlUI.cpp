@@ -141,6 +141,13 @@ void CKeySetControlUI::ReloadTexts() {
 
 void CKeySetControlUI::SetEditorDeviceKind(int kind) {
   m_deviceKind = kind;
+  // The send button names the device the keys go to.
+  if (m_sendButton) {
+    // Kinds 1 and 9: the keyboard on its cable and through its receiver.
+    const bool keyboard = kind == 1 || kind == 9;
+    m_sendButton->SetResourceText(true);
+    m_sendButton->SetText(keyboard ? "key_butt_prosave_keyboard_text" : "key_butt_prosave_text");
+  }
   if (!m_categoryCombo) return;
   for (int i = 0; i < m_categoryCombo->GetCount(); ++i) {
     ui::CControlUI* item = m_categoryCombo->GetItemAt(i);

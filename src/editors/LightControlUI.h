@@ -78,8 +78,8 @@ class CLightControlUI : public ui::CHorizontalLayoutUI, public lighting::ILightS
 
   // Music lighting (keyboards). False when a control they need is missing
   // (nothing is shown, or the kept copy is returned unchanged).
-  bool SetAudioLightInfo(const AudioLightInfo& info);
-  bool GetAudioLightInfo(bool readColour, AudioLightInfo& out);
+  bool SetAudioLightInfo(const AudioLightInfo& info) override;
+  bool GetAudioLightInfo(bool readColour, AudioLightInfo& out) override;
   uint32_t GetLightAudioColor(int n);
   uint32_t GetAudioPaletteColour();
   // Text of music colour edit i (0..2); empty for another index.

@@ -26,6 +26,11 @@ class ILightSettingsView {
   virtual void SetSameModeAllowed(int allowed) = 0;
   // The saved colours again from the colour picker's file.
   virtual void ReloadSavedColours() = 0;
+  // Music lighting (keyboards): shows a record / reads the one the user
+  // chose (with the colour of the colour button when readColour). False when
+  // the editor lacks the music controls.
+  virtual bool SetAudioLightInfo(const AudioLightInfo& info) = 0;
+  virtual bool GetAudioLightInfo(bool readColour, AudioLightInfo& out) = 0;
 };
 
 }  // namespace lighting

@@ -10,6 +10,7 @@
 #include "config/KeyboardProfiledata.h"
 #include "config/ProfileList.h"
 #include "device/DeviceCommands.h"
+#include "lighting/CommonLightEffects.h"
 #include "pages/PowerDisplay.h"
 #include "pages/UserNotice.h"
 #include "platform/qt/MessageLoop.h"
@@ -32,6 +33,10 @@ ui::CControlUI* MakeKeyboardPage() { return new CZenthariKeyboardDevice(); }
 constexpr platform::UINT kRefreshMessage = platform::kPageRefreshMessage;
 constexpr char kNamePrefix[] = "keyboard_key_";
 constexpr char kCapPrefix[] = "kb_cap_";
+
+// The keyboard's lighting levels: brightness and speed 0..4.
+constexpr int kMaxBrightnessLevel = 4;
+constexpr int kMaxSpeedLevel = 4;
 
 int Clamp(int value, int last) { return value < 0 || value > last ? 0 : value; }
 
@@ -83,7 +88,25 @@ std::string CZenthariKeyboardDevice::GetClass() const { return kClassName; }
 void* CZenthariKeyboardDevice::GetInterface(const std::string& name) {
   if (name == kClassName) return this;
   if (name == IKeyAssignmentPage::kName) return static_cast<IKeyAssignmentPage*>(this);
+  if (name == ILightSettingsDevice::kName) return static_cast<ILightSettingsDevice*>(m_core.get());
+  if (name == IMacroEditorPage::kName) return static_cast<IMacroEditorPage*>(this);
   return CZenthariUSBDevice::GetInterface(name);
+}
+
+std::string CZenthariKeyboardDevice::MacroDataFolder() {
+  std::string folder = DataFolder();
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string CZenthariKeyboardDevice::ShootDefaultFolder() {
+  return m_defaultDataFolder.empty() ? DefaultDataFolder() : m_defaultDataFolder;
+}
+
+void CZenthariKeyboardDevice::MacroListChanged() {
+  BuildProfilePaths();
+  m_core->LoadDefaults();
+  ShowKeyTexts();
 }
 
 void CZenthariKeyboardDevice::SetDefaultDataFolder(const std::string& folder) {
@@ -113,11 +136,19 @@ void CZenthariKeyboardDevice::InitControls() {
 void CZenthariKeyboardDevice::BuildPage() {
   m_core->SetKeyCount(m_keyCount);
   m_lightEditor = Sub("LightControlItem");
+  m_lightView = m_lightEditor ? static_cast<lighting::ILightSettingsView*>(
+                                    m_lightEditor->GetInterface(lighting::ILightSettingsView::kName))
+                              : nullptr;
+  if (m_lightView) {
+    m_lightView->SetLightKind(lighting::kLightKindKeyboard);
+    m_core->LoadDefaults();
+    m_lightView->FillModeCombo(m_core->LightEffectNames(), m_core->LightEffectVisible(), kMaxBrightnessLevel,
+                               kMaxSpeedLevel);
+    m_lightView->SetLightInfo(m_core->LightSettings());
+    m_lightView->SetAudioLightInfo(m_audioLight);
+  }
   m_macroEditor = Sub("MacroControlItem");
   m_keyEditor = Sub("KeySetControlItem");
-  // The hints stand where an editor has not come with the program.
-  if (ui::CControlUI* hint = Sub("kb_light_hint")) hint->SetVisible(m_lightEditor == nullptr);
-  if (ui::CControlUI* hint = Sub("kb_macro_hint")) hint->SetVisible(m_macroEditor == nullptr);
   // The spatial effects go by where the keys sit on the drawing, in key widths.
   constexpr float kKeyUnit = 31.0f;
   std::vector<lighting::KeyPoint> points(static_cast<size_t>(m_ledCount));
@@ -240,10 +271,41 @@ bool CZenthariKeyboardDevice::StorePerKeyColours(const std::vector<uint32_t>& co
 
 void CZenthariKeyboardDevice::SetAudioLight(const AudioLightInfo& info) {
   CZenthariUSBDevice::SetAudioLight(info);
+  if (m_lightView) m_lightView->SetAudioLightInfo(info);
   if (m_keyboardProfile->GetDocument().isObject()) m_keyboardProfile->SetAudioLightInfo(info);
 }
 
-AudioLightInfo CZenthariKeyboardDevice::GetAudioLight(bool /*readColour*/) { return m_audioLight; }
+AudioLightInfo CZenthariKeyboardDevice::GetAudioLight(bool readColour) {
+  // The editor holds what the user chose; without it the page's copy stands.
+  AudioLightInfo shown = m_audioLight;
+  if (m_lightView && m_lightView->GetAudioLightInfo(readColour, shown)) m_audioLight = shown;
+  return m_audioLight;
+}
+
+int CZenthariKeyboardDevice::SelectCustomLightGroup(int group) {
+  if (group < 0 || group > 255 || !m_keyboardProfile->GetDocument().isObject()) return kKeyboardNoProfile;
+  m_keyboardProfile->SetCustomLightGroup(group);
+  LightInfo light = m_core->LightSettings();
+  light.customGroup = static_cast<uint8_t>(group);
+  CZenthariUSBDevice::SetLightSettings(light);
+  const int profile = m_core->CurrentProfile();
+  const int r = m_core->CommitLightSettings(profile >= 0 && profile < kKeyboardProfiles ? profile : 0, light);
+  std::vector<uint32_t> colours;
+  for (const LedColour& c : m_keyboardProfile->GetCustomLightColours(group, m_ledCount)) colours.push_back(Rgb(c));
+  {
+    std::lock_guard<std::recursive_mutex> g(LightLock());
+    m_steps->SetPerKeyColours(std::move(colours));
+  }
+  RestartLightEffect();
+  return r;
+}
+
+void CZenthariKeyboardDevice::LightSettingsChanged() {
+  const int before = CurrentEffect();
+  CZenthariUSBDevice::SetLightSettings(m_core->LightSettings());
+  ApplyProfileToPage();
+  if (before != CurrentEffect()) RestartLightEffect();
+}
 
 // --- device --------------------------------------------------------------------------
 
@@ -339,6 +401,8 @@ void CZenthariKeyboardDevice::OnNotification(uint16_t code, bool fromCable) { m_
 
 void CZenthariKeyboardDevice::SetFunctionTab(int type) {
   m_functionTab = type;
+  // The colour picker may have collected colours since the tab was last shown.
+  if (type == 1 && m_lightView) m_lightView->ReloadSavedColours();
   if (type < 0 || type > 4) return;
   if (auto* tabs = As<ui::CTabLayoutUI>(Sub("device_function_switch"), "TabLayout")) tabs->SelectItem(type);
 }
@@ -490,6 +554,10 @@ void CZenthariKeyboardDevice::RefreshPage() {
   }
   ShowKeyboardSettings();
   ShowKeyTexts();
+  if (m_lightView) {
+    m_lightView->SetLightInfo(m_core->LightSettings());
+    m_lightView->SetAudioLightInfo(m_audioLight);
+  }
 }
 
 }  // namespace pages

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "lighting/ILightSettingsView.h"
 #include "lighting/KeyboardLightSteps.h"
 #include "pages/KeyAssignmentPage.h"
+#include "pages/MacroEditorPage.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/IKeyboardDeviceHost.h"
 #include "pages/core/KeyboardAudioFeed.h"
@@ -27,7 +29,8 @@ namespace pages {
 // preview with the keyboard's own effects (lighting::CKeyboardLightSteps),
 // whose frames also go to the keyboard for the music and streamed effects.
 // UI thread, except the notification listener and the preview thread.
-class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDeviceHost, public IKeyAssignmentPage {
+class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDeviceHost, public IKeyAssignmentPage,
+                                public IMacroEditorPage {
  public:
   static constexpr char kClassName[] = "ZenthariKeyboardDevice";
   static constexpr int kPollingRateOptions = 4;
@@ -90,6 +93,10 @@ class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDevic
   // Per-key colours (0xRRGGBB by LED) into the profile's custom group and
   // the preview; the file is saved.
   bool StorePerKeyColours(const std::vector<uint32_t>& colours);
+  // The lighting editor's custom group n: the profile keeps it (saved), the
+  // light settings carry it to the keyboard, and the preview shows that
+  // group's per-key colours. The settings write's result.
+  int SelectCustomLightGroup(int group);
 
   // --- what the performance panel uses ---
   const KeyboardSystemSettings& SystemSettings() const { return m_core->SystemSettings(); }
@@ -112,6 +119,14 @@ class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDevic
   bool StoreKeyAssignment(int key, KeyFunction function) override;
   int SendKeyAssignments() override;
 
+  // --- IMacroEditorPage (the keyboard has no recoil patterns) ---
+  ui::CControlUI* MacroEditorControl() override { return m_macroEditor; }
+  ui::CControlUI* ShootEditorControl() override { return nullptr; }
+  std::string MacroDataFolder() override;
+  std::string ShootDefaultFolder() override;
+  void MacroListChanged() override;
+  int SendShootData() override { return 0; }
+
   // --- IKeyboardDeviceHost ---
   void ReportBattery(const uint8_t* status) override;
   void RequestReadAll(int delayMs) override;
@@ -119,10 +134,14 @@ class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDevic
   void KeyListChanged() override;
   void StartLightPreview() override { CZenthariUSBDevice::StartLightPreview(); }
   void RestartLightEffect() override;
+  // The core stored new light settings: the page and its preview show them.
+  void LightSettingsChanged() override;
+  void LightPauseChanged() override { WakeLightPreview(); }
   using IKeyboardDeviceHost::RefreshPage;
 
   ui::CControlUI* LightEditorControl() { return m_lightEditor; }
-  ui::CControlUI* MacroEditorControl() { return m_macroEditor; }
+  // The embedded lighting editor; null when the layout has none.
+  lighting::ILightSettingsView* LightView() { return m_lightView; }
   const CKeyboardAudioFeed& AudioFeed() const { return m_audio; }
 
  protected:
@@ -141,6 +160,7 @@ class CZenthariKeyboardDevice : public CZenthariUSBDevice, public IKeyboardDevic
   lighting::CKeyboardLightSteps* m_steps = nullptr;
   std::string m_defaultDataFolder;
   ui::CControlUI* m_lightEditor = nullptr;
+  lighting::ILightSettingsView* m_lightView = nullptr;
   ui::CControlUI* m_macroEditor = nullptr;
   ui::CControlUI* m_keyEditor = nullptr;
   CKeyboardAudioFeed m_audio;

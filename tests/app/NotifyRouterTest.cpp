@@ -193,6 +193,13 @@ TEST(MainWindowRoutes, RoutesWithoutOperationAreListed) {
       "killfocus whole deng_edit_R", "killfocus whole deng_edit_G", "killfocus whole deng_edit_B",
       "click prefix color_option_", "selectchanged whole deng_7color_check", "selectchanged whole deng_FXL_check",
       "selectchanged whole deng_FXR_check", "click whole deng_same_mode",
+      // Its keyboard groups: sub-mode, custom group and music lighting.
+      "itemselect whole light_combo_ZZCCmodeSelect", "itemselect whole light_combo_custommodeSelect",
+      "itemselect whole light_combo_audiomodeSelect", "selectchanged whole deng_7audiocolor_check",
+      "selectchanged whole audio_BkColor_check", "selectchanged whole audio_FgColor_check",
+      "colorchanged whole deng_audioColor_Pallet", "killfocus whole deng_audioedit_R",
+      "killfocus whole deng_audioedit_G", "killfocus whole deng_audioedit_B", "click prefix audiocolor_option_",
+      "click whole Close_bkColor_btn",
       // The macro editor.
       "itemselect whole macro_name_list", "click whole macro_btn_name_add", "click whole macro_btn_name_sub",
       "click whole macro_btn_name_edit", "click whole macro_btn_save", "click whole macro_btn_cancel",

@@ -40,6 +40,12 @@ check "light exit" "0" "$?"
 check "light frames" "01:00:0000 06:2d:0000 02:00:0000 " "$(requests "$work/li.txt")"
 check "effect 30 goes as fe" "fe" "$(request_byte "$work/li.txt" 2 1)"
 check "colour sent" "10a0ff" "$(request_byte "$work/li.txt" 2 6)$(request_byte "$work/li.txt" 2 7)$(request_byte "$work/li.txt" 2 8)"
+run lm keyboard light --multicolour 1
+check "multicolour exit" "0" "$?"
+check "multicolour sent" "01" "$(request_byte "$work/lm.txt" 2 5)"
+run lc keyboard light --colourful 1
+check "the old option name is refused" "2" "$?"
+run li keyboard light --effect 30 --brightness 2 --colour 10A0FF --multicolour 0
 run rd keyboard read
 check "read exit" "0" "$?"
 contains "kept effect read back" "light effect 30 brightness 2" "$(cat "$work/out.txt")"

@@ -68,16 +68,22 @@ for bad in "--brightness 5" "--speed x" "--direction 2" "--effect 12" "--colour 
   check "nothing sent: $bad" "" "$(requests "$work/bad.txt" 2>/dev/null)"
 done
 
-# Sync from the mouse: every connected kind is named; the mouse takes its
-# own common effect; the keyboard cannot be driven yet and says so.
+# Sync from the mouse: every connected kind is named; the mouse and the
+# keyboard each take their own number of the common effect.
 run s1 --simulate=mouse --lab-state "$lab" mouse light --effect 6 --brightness 2 --speed 4 --multicolour 1
-run s2 --simulate=mouse,keyboard sync --from mouse
-check "sync with a keyboard fails" "1" "$?"
+run s2 --simulate=mouse,keyboard --lab-state "$lab" sync --from mouse
+check "sync with a keyboard" "0" "$?"
 check "sync report" "common effect 2 (blinking) brightness 2 speed 4 direction 1 multicolour 1 colour 10A0FF
-keyboard: connected, its lighting cannot be driven by vorlanthctl yet: not synchronised
+keyboard: effect 23 brightness 2 speed 4 direction 1 multicolour 1 colour 10A0FF
 mouse: effect 6 brightness 2 speed 4 direction 1 multicolour 1 colour 10A0FF
 pad: not connected
 headset: not connected" "$(cat "$work/out.txt")"
+check "keyboard record written once" "1" "$(requests "$work/s2.txt" | tr ' ' '\n' | grep -c '^06:2d:0000')"
+keyboard_light() {  # a member of the keyboard profile's LightInfo
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["Device"][0]["LightInfo"][sys.argv[2]])' \
+    "$(ls "$work"/data/keyboard/*.Json | head -n1)" "$1"
+}
+check "keyboard profile keeps the effect" "23" "$(keyboard_light SelectItem)"
 
 run s3 --simulate=receiver sync --from mouse
 check "sync through the receiver" "0" "$?"
@@ -91,10 +97,16 @@ check "no common effect exit" "1" "$?"
 contains "no common effect said" "has no common effect" "$(cat "$work/err.txt")"
 check "no common effect sends nothing" "" "$(requests "$work/s5.txt")"
 
-# A source that cannot be driven, or is not there, is refused clearly.
-run s6 --simulate=mouse,keyboard sync --from keyboard
-check "keyboard source exit" "1" "$?"
-contains "keyboard source said" "cannot read or write the keyboard's lighting yet" "$(cat "$work/err.txt")"
+# From the keyboard: its breathing (5) is the mouse's 1, with the keyboard's values.
+run k1 --simulate=keyboard --lab-state "$lab" keyboard light --effect 5 --brightness 3 --speed 1 --colour 00FF40 --multicolour 0
+check "keyboard light exit" "0" "$?"
+run s6 --simulate=mouse,keyboard --lab-state "$lab" sync --from keyboard
+check "keyboard source exit" "0" "$?"
+contains "keyboard source common effect" "common effect 0 (breathing) brightness 3 speed 1" "$(cat "$work/out.txt")"
+contains "mouse follows the keyboard" "mouse: effect 1 brightness 3 speed 1 direction 1 multicolour 0 colour 00FF40" "$(cat "$work/out.txt")"
+contains "keyboard keeps its effect" "keyboard: effect 5 brightness 3 speed 1" "$(cat "$work/out.txt")"
+
+# A source that is not there is refused clearly.
 run s7 --simulate=mouse sync --from pad
 check "absent source exit" "1" "$?"
 contains "absent source said" "the pad is not connected" "$(cat "$work/err.txt")"

@@ -24,6 +24,11 @@ class IKeyboardDeviceHost {
   // The effect read from the keyboard changed, or is the per-key one: the
   // preview restarts that effect.
   virtual void RestartLightEffect() {}
+  // The core stored new light settings (an edit or Synchronise): the page
+  // and its preview show them.
+  virtual void LightSettingsChanged() {}
+  // The keyboard's part in synchronised lighting began or ended.
+  virtual void LightPauseChanged() {}
 };
 
 }  // namespace pages

@@ -221,6 +221,29 @@ int CKeyboardDeviceCore::CommitLightSettings(int profile, const LightInfo& light
   return SaveAndWrite(profile, profile);
 }
 
+LightApplyResult CKeyboardDeviceCore::ApplyLightSettings(const LightInfo& info) {
+  LightApplyResult result;
+  result.light = info;
+  if (!m_profile.GetDocument().isObject()) {
+    result.written = kKeyboardNoProfile;
+    return result;
+  }
+  m_light = info;
+  m_profile.SetLightInfo(info);
+  m_host.LightSettingsChanged();
+  const int profile = CurrentProfile();
+  const int r = CommitLightSettings(profile >= 0 && profile < kKeyboardProfiles ? profile : 0, info);
+  result.saved = !m_lastSaveFailed;
+  result.written = r == kKeyboardProfileNotSaved ? kResultOk : r;
+  return result;
+}
+
+void CKeyboardDeviceCore::SetFollowsSync(bool on) {
+  if (FollowsSync() == on) return;
+  m_channel.SetLightPause(on ? 1 : 0);
+  m_host.LightPauseChanged();
+}
+
 int CKeyboardDeviceCore::WritePerKeyColours(int profile, const std::vector<uint8_t>& colours) {
   if (profile < 0 || profile >= kKeyboardProfiles) return kResultClosedOrReadFailed;
   if (!Online()) return kOffline;
@@ -315,8 +338,12 @@ void CKeyboardDeviceCore::LoadDefaults() {
       JsonElement(lights, kKeyboardEffectList).isArray() ? JsonElement(lights, kKeyboardEffectList) : lights;
   m_effectNames = Names(keyboard, "LightName");
   m_effectValues.clear();
-  for (Json::ArrayIndex i = 0; i < JsonArraySize(keyboard); ++i)
+  m_effectVisible.clear();
+  for (Json::ArrayIndex i = 0; i < JsonArraySize(keyboard); ++i) {
     m_effectValues.push_back(JsonInt(JsonMember(keyboard[i], "value"), -1));
+    const Json::Value& visible = JsonMember(keyboard[i], "visible");
+    m_effectVisible.push_back(visible.isNull() ? 1 : (visible.isBool() ? visible.asBool() : JsonInt(visible, 1)) ? 1 : 0);
+  }
 }
 
 bool CKeyboardDeviceCore::RepairMacroAssignments() {

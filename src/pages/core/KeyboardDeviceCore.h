@@ -12,6 +12,7 @@
 #include "device/DeviceCommandChannel.h"
 #include "device/DeviceCommands.h"
 #include "pages/core/IKeyboardDeviceHost.h"
+#include "pages/core/ILightSettingsDevice.h"
 #include "pages/core/KeyboardKeyTable.h"
 #include "pages/core/KeyboardPositionMemory.h"
 #include "pages/core/KeyboardSettingsRecord.h"
@@ -44,7 +45,7 @@ inline constexpr int kKeyboardMacroDownloadFailed = -1;
 // configuration ended. Device operations run on one thread at a time;
 // HandleNotification comes from the listener threads and StreamFrame from
 // whichever thread renders.
-class CKeyboardDeviceCore {
+class CKeyboardDeviceCore : public ILightSettingsDevice {
  public:
   CKeyboardDeviceCore(device::CDeviceCommandChannel& channel, CKeyboardProfiledata& profile,
                       IKeyboardDeviceHost& host);
@@ -87,6 +88,16 @@ class CKeyboardDeviceCore {
   // The lighting editor's operation: these light settings into the profile,
   // the profile saved, the record of device profile N written (byte 0 = N).
   int CommitLightSettings(int profile, const LightInfo& light);
+
+  // --- what the lighting editor and Synchronise do (ILightSettingsDevice) ---
+  int LightDeviceKind() const override { return 1; }
+  bool LightChannelOpen() const override { return m_channel.IsOpen(); }
+  LightInfo CurrentLightSettings() const override { return m_light; }
+  // CommitLightSettings for the keyboard's current profile; the host shows
+  // the new settings before the write.
+  LightApplyResult ApplyLightSettings(const LightInfo& info) override;
+  void SetFollowsSync(bool on) override;
+  bool FollowsSync() const override { return m_channel.LightPause() != 0; }
   // The per-key colours of an LED frame (colours as they are) into the
   // block of a profile: 1, or the write's failure; nothing for effects
   // other than the per-key one (result 0).
@@ -144,6 +155,8 @@ class CKeyboardDeviceCore {
   const std::vector<std::string>& MacroNames() const { return m_macroNames; }
   const std::vector<int>& LightEffectValues() const { return m_effectValues; }
   const std::vector<std::string>& LightEffectNames() const { return m_effectNames; }
+  // Whether effect i is offered in the editor's list (1) or not (0).
+  const std::vector<int>& LightEffectVisible() const { return m_effectVisible; }
   // The colours of profile p read from the keyboard (key count x 3 bytes by
   // position); empty before a read.
   std::vector<uint8_t> PerKeyColours(int profile) const;
@@ -190,6 +203,7 @@ class CKeyboardDeviceCore {
   std::vector<std::string> m_macroNames;
   std::vector<int> m_effectValues;
   std::vector<std::string> m_effectNames;
+  std::vector<int> m_effectVisible;
   std::array<std::vector<uint8_t>, kKeyboardProfiles> m_perKey;
 
   // The stream runs on the rendering thread.

@@ -98,6 +98,38 @@ ColourComponentText ParseColourComponent(const std::string& text) {
   return r;
 }
 
+LightEdit EditSubMode(LightInfo light, int subMode) {
+  light.zzccLedMode = static_cast<std::uint8_t>(subMode);
+  return {light, false};
+}
+
+AudioLightInfo WithAudioColour(AudioLightInfo a, std::uint32_t colour) {
+  const auto r = static_cast<std::uint8_t>(colour >> 16), g = static_cast<std::uint8_t>(colour >> 8),
+             b = static_cast<std::uint8_t>(colour);
+  if (a.colorTypeFlags != 0) {
+    a.fgRed = r, a.fgGreen = g, a.fgBlue = b;
+    a.sevenColorFlags = 0;
+  } else {
+    a.bkRed = r, a.bkGreen = g, a.bkBlue = b;
+  }
+  return a;
+}
+
+AudioLightInfo WithAudioComponent(AudioLightInfo a, int component, int value) {
+  const auto v = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+  const bool fg = a.colorTypeFlags != 0;
+  std::uint8_t* target = component == 0 ? (fg ? &a.fgRed : &a.bkRed)
+                         : component == 1 ? (fg ? &a.fgGreen : &a.bkGreen)
+                         : component == 2 ? (fg ? &a.fgBlue : &a.bkBlue)
+                                          : nullptr;
+  if (!target) return a;
+  *target = v;
+  if (fg) a.sevenColorFlags = 0;
+  return a;
+}
+
+int ParseAudioComponent(const std::string& text) { return ParseColourComponent(text).value; }
+
 std::uint32_t LightColour(const LightInfo& l) {
   return 0xFF000000u + l.red * 65536u + l.green * 256u + l.blue;
 }

@@ -32,6 +32,17 @@ LightEdit EditPaletteColour(LightInfo light, std::uint32_t colour);
 LightEdit EditSavedColour(LightInfo light, std::uint32_t colour);
 // A typed component (0 red, 1 green, 2 blue), already clamped.
 LightEdit EditColourComponent(LightInfo light, int component, int value);
+// The keyboard's sub-mode of its sub-mode effect: synchronisation stays.
+LightEdit EditSubMode(LightInfo light, int subMode);
+
+// Music lighting (keyboards): the active colour is the foreground when the
+// colour type is set, else the background. Setting the foreground this way
+// ends the music multicolour.
+AudioLightInfo WithAudioColour(AudioLightInfo audio, std::uint32_t colour);
+// Component 0 red, 1 green, 2 blue of the active colour, already clamped.
+AudioLightInfo WithAudioComponent(AudioLightInfo audio, int component, int value);
+// A typed music colour component: leading digits (none: 0), above 255 gives 255.
+int ParseAudioComponent(const std::string& text);
 
 // A typed colour component: read from its leading digits (none: 0), above
 // 255 gives 255; an empty box or one above 255 is shown again as the value.
