@@ -18,6 +18,8 @@ class CHeadsetDeviceCore : public CMousePadDeviceCore {
  public:
   CHeadsetDeviceCore(device::CDeviceCommandChannel& channel, CHs6533Profiledata& profile);
 
+  int LightDeviceKind() const override { return 7; }
+
   // LoadProfileFile, then the audio settings ("SystemSetStages"), the EQ
   // values (of the selected custom preset when EqType is 13, else of the
   // preset EqType) and the custom preset names from the profile.
