@@ -9,14 +9,17 @@
 
 #include "cli/CliCommands.h"
 #include "cli/DeviceSession.h"
+#include "cli/LightRecordCommand.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
+#include "config/Hs6533Profiledata.h"
 #include "config/KeyboardProfiledata.h"
 #include "config/MouseProfiledata.h"
 #include "config/ProfileList.h"
 #include "lighting/CommonLightEffects.h"
 #include "pages/core/KeyboardDeviceCore.h"
 #include "pages/core/LightSettingsFlows.h"
+#include "pages/core/HeadsetDeviceCore.h"
 #include "pages/core/MouseDeviceCore.h"
 
 using namespace device;
@@ -194,12 +197,53 @@ std::unique_ptr<ILightSlot> OpenKeyboardSlot(CDeviceSession& session, int row, c
   return slot;
 }
 
+// The mouse pad's or the headset's light: the profile the device is on, the
+// selected profile's file.
+template <typename Profile, typename Core>
+class CPadLightSlot : public ILightSlot {
+ public:
+  CPadLightSlot(CDeviceCommandChannel& channel, const std::string& profilePath, const std::string& defaultPath,
+                const std::string& folder)
+      : m_core(channel, m_profile), m_profilePath(profilePath) {
+    m_core.SetDataFolder(folder);
+    m_core.SetDefaultDataFolder(DefaultDataFolder());
+    m_core.SetProfilePaths(profilePath, defaultPath);
+  }
+  // Writes go into the profile the device is on.
+  bool Load() { return m_core.ReadSettings() == kResultOk && m_core.LoadProfileFile() == kResultOk; }
+  ILightSettingsDevice& Device() override { return m_core; }
+  const std::string& ProfilePath() const override { return m_profilePath; }
+
+ private:
+  Profile m_profile;
+  Core m_core;
+  std::string m_profilePath;
+};
+
+template <typename Profile, typename Core, int Kind>
+std::unique_ptr<ILightSlot> OpenPadSlot(CDeviceSession& session, int row, const char* name) {
+  const char* kindName = Kind == lighting::kLightKindHeadset ? kHeadsetKindName : kMousePadKindName;
+  std::string defaultPath, folder;
+  const std::string path = lightrecord::SelectedProfilePath(Kind, kindName, defaultPath, folder);
+  if (path.empty()) return nullptr;
+  CDeviceCommandChannel* channel = session.OpenAnotherRow(row, name);
+  if (!channel) return nullptr;
+  auto slot = std::make_unique<CPadLightSlot<Profile, Core>>(*channel, path, defaultPath, folder);
+  if (!slot->Load()) {
+    Fail(std::string("refused: the ") + name + "'s settings or " + Printable(path) + " cannot be read");
+    return nullptr;
+  }
+  return slot;
+}
+
 // In the order Synchronise goes through the kinds.
 const SyncKind kSyncKinds[] = {
     {"keyboard", lighting::kLightKindKeyboard, {0, 2}, &OpenKeyboardSlot},
     {"mouse", lighting::kLightKindMouse, {kMouseRow, kReceiverRow}, &OpenMouseSlot},
-    {"pad", lighting::kLightKindMousePad, {8, -1}, nullptr},
-    {"headset", lighting::kLightKindHeadset, {10, -1}, nullptr},
+    {"pad", lighting::kLightKindMousePad, {8, -1},
+     &OpenPadSlot<CBasicProfiledata, CMousePadDeviceCore, lighting::kLightKindMousePad>},
+    {"headset", lighting::kLightKindHeadset, {10, -1},
+     &OpenPadSlot<CHs6533Profiledata, CHeadsetDeviceCore, lighting::kLightKindHeadset>},
 };
 
 // The connected row of a kind (cable first), or -1.

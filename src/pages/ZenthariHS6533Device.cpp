@@ -1,6 +1,10 @@
 #include "pages/ZenthariHS6533Device.h"
 
+#include "editors/HeadsetAudioEditorsView.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
 #include "lighting/HeadsetLightSteps.h"
+#include "pages/UserNotice.h"
 #include "ui/ControlFactory.h"
 #include "ui/TabLayoutUI.h"
 
@@ -14,8 +18,9 @@ ui::CControlUI* MakeHeadsetPage() { return new CZenthariHS6533Device(); }
 
 CZenthariHS6533Device::CZenthariHS6533Device(device::HidBackend* backend)
     : CZenthariMousePadDevice(backend, std::make_unique<CHs6533Profiledata>(),
-                              std::make_unique<lighting::CHeadsetLightSteps>()) {
-  m_hsProfile = static_cast<CHs6533Profiledata*>(ProfileData());
+                              std::make_unique<lighting::CHeadsetLightSteps>()),
+      m_hsProfile(static_cast<CHs6533Profiledata*>(ProfileData())),
+      m_audio(*m_hsProfile, &m_binding) {
   auto core = std::make_unique<CHeadsetDeviceCore>(m_channel, *m_hsProfile);
   m_headsetCore = core.get();
   SetCore(std::move(core));
@@ -24,6 +29,7 @@ CZenthariHS6533Device::CZenthariHS6533Device(device::HidBackend* backend)
 CZenthariHS6533Device::~CZenthariHS6533Device() {
   CloseNotificationListener();
   StopLightPreview();
+  m_audio.SetView(nullptr);
 }
 
 void CZenthariHS6533Device::RegisterControlClass() {
@@ -40,20 +46,35 @@ void* CZenthariHS6533Device::GetInterface(const std::string& name) {
 
 void CZenthariHS6533Device::InitControls() {
   CZenthariMousePadDevice::InitControls();
-  // ---- audio start-up hook ------------------------------------------------
-  // The audio chip library binding starts here (load, select the devices,
-  // initialise) and hands the page its recording device through
-  // SetAudioReader; until then the audio settings are the profile's.
+  // What the library has to say reaches the user as a notice (the page has
+  // no window of its own to put a box on).
+  m_binding.SetMessageSink([this](const std::string& text) {
+    if (IUserNotice* notice = UserNotice()) notice->ShowFailure("", text);
+  });
+  m_audioStarted = m_binding.StartAudio() == audio::CAudioChipBinding::StartResult::Started;
   ReadAudioState();
 }
 
 void CZenthariHS6533Device::BuildPage() {
-  m_lightEditor = FindEditor("LightControlItem", "hs6533_light_hint_layout");
-  m_voiceEditor = FindEditor("Voice6533ControlItem", "hs6533_voice_hint_layout");
-  m_magicEditor = FindEditor("MagicControlItem", "hs6533_magic_hint_layout");
-  // ---- audio editors hook -------------------------------------------------
-  // The voice and magic editors get the page's device index (KindRow()) and
-  // the audio binding here, once they exist.
+  BuildLightEditor();
+  m_voiceEditor = FindSubControl("Voice6533ControlItem");
+  m_magicEditor = FindSubControl("MagicControlItem");
+  auto* voice = m_voiceEditor ? static_cast<editors::CVoice6533ControlUI*>(
+                                    m_voiceEditor->GetInterface(editors::CVoice6533ControlUI::kClassName))
+                              : nullptr;
+  auto* magic = m_magicEditor ? static_cast<editors::CMagicControlUI*>(
+                                    m_magicEditor->GetInterface(editors::CMagicControlUI::kClassName))
+                              : nullptr;
+  if (voice) {
+    voice->FindEditorControls();
+    voice->SetDeviceIndex(KindRow());
+  }
+  if (magic) {
+    magic->FindEditorControls();
+    magic->SetDeviceIndex(KindRow());
+  }
+  m_view = std::make_unique<editors::CHeadsetAudioEditorsView>(voice, magic);
+  m_audio.SetView(m_view.get());
 }
 
 void CZenthariHS6533Device::SetFunctionTab(int type) {
@@ -72,12 +93,15 @@ void CZenthariHS6533Device::SetFunctionTab(int type) {
 void CZenthariHS6533Device::LoadAudioProfile() {
   BuildProfilePaths();
   m_headsetCore->LoadAudioProfile();
+  m_audio.LoadAudioProfile();
   ApplyProfileToPage();
 }
 
 void CZenthariHS6533Device::LoadProfileFile() { LoadAudioProfile(); }
 
-void CZenthariHS6533Device::ReadAudioState() { m_headsetCore->ReadAudioState(m_audioReader); }
+void CZenthariHS6533Device::ReadAudioState() {
+  if (m_audioStarted) m_audio.ReadAudioState();
+}
 
 void CZenthariHS6533Device::ReadDeviceAll() {
   BindProfileList();
@@ -93,16 +117,12 @@ void CZenthariHS6533Device::ReadDeviceAll() {
   m_frameSent = false;
 }
 
-void CZenthariHS6533Device::RefreshPage() { ShowAudioSettings(); }
-
-void CZenthariHS6533Device::ShowAudioSettings() {
-  // ---- audio editors hook -------------------------------------------------
-  // The editors take HeadsetCore().AudioSettings(), EqValues() and
-  // CustomEqNames() here: MagicEnable and MagicType to the magic editor; the
-  // microphone and monitor values, the preset, the custom names (list
-  // cleared and filled in order), the custom selection, custom mode (EqType
-  // 13) and the band values by position to the voice editor.
+void CZenthariHS6533Device::RefreshPage() {
+  CZenthariMousePadDevice::RefreshPage();
+  ShowAudioSettings();
 }
+
+void CZenthariHS6533Device::ShowAudioSettings() { m_audio.ShowAudioSettings(); }
 
 void CZenthariHS6533Device::RenderLightFrame() {
   CZenthariMousePadDevice::RenderLightFrame();

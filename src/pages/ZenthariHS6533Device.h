@@ -3,9 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioChipBinding.h"
+#include "audio/HeadsetAudio.h"
 #include "config/Hs6533Profiledata.h"
 #include "pages/ZenthariMousePadDevice.h"
 #include "pages/core/HeadsetDeviceCore.h"
+
+namespace editors {
+class CHeadsetAudioEditorsView;
+}
 
 namespace pages {
 
@@ -15,7 +21,7 @@ namespace pages {
 // works as the mouse pad's (same record, same steps but the headset's wave),
 // and every new light frame also goes to the headset as its twelve output
 // reports. Its audio settings come from the profile and, when the audio chip
-// library is there, from the chip (CHeadsetDeviceCore).
+// library is there, from the chip (audio::CHeadsetAudio through the binding).
 // UI thread, except the notification listener and the preview thread.
 class CZenthariHS6533Device : public CZenthariMousePadDevice {
  public:
@@ -33,9 +39,11 @@ class CZenthariHS6533Device : public CZenthariMousePadDevice {
 
   CHeadsetDeviceCore& HeadsetCore() { return *m_headsetCore; }
 
-  // The audio chip's recording device, once the library is loaded; null
-  // (the default): the audio settings are the profile's alone.
-  void SetAudioReader(IHeadsetAudioReader* reader) { m_audioReader = reader; }
+  // The audio chip library is chosen when the page is made (the lab chip
+  // with --simulate); a missing one leaves the editors on stored values.
+  audio::CHeadsetAudio* HeadsetAudio() override { return &m_audio; }
+  audio::CAudioChipBinding& AudioBinding() { return m_binding; }
+  bool AudioStarted() const { return m_audioStarted; }
 
   // --- operations that differ from the mouse pad's ---
   // Controls, editors, then the audio start-up.
@@ -54,7 +62,7 @@ class CZenthariHS6533Device : public CZenthariMousePadDevice {
 
   // --- the headset's own ---
   void LoadAudioProfile();
-  // The chip's state over the audio settings (nothing without a reader).
+  // The chip's state over the audio settings (nothing without the library).
   void ReadAudioState();
   // Hands the audio settings to the editors.
   virtual void ShowAudioSettings();
@@ -67,7 +75,10 @@ class CZenthariHS6533Device : public CZenthariMousePadDevice {
  private:
   CHs6533Profiledata* m_hsProfile = nullptr;  // owned by the base as its profile data
   CHeadsetDeviceCore* m_headsetCore = nullptr;  // owned by the pad page as its core
-  IHeadsetAudioReader* m_audioReader = nullptr;
+  audio::CAudioChipBinding m_binding;
+  audio::CHeadsetAudio m_audio;
+  std::unique_ptr<editors::CHeadsetAudioEditorsView> m_view;
+  bool m_audioStarted = false;
   ui::CControlUI* m_voiceEditor = nullptr;
   ui::CControlUI* m_magicEditor = nullptr;
   std::vector<uint32_t> m_sentFrame;

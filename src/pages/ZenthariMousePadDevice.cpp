@@ -6,12 +6,17 @@
 #include "device/DeviceCommands.h"
 #include "platform/qt/MessageLoop.h"
 #include "ui/ControlFactory.h"
+#include "ui/TabLayoutUI.h"
 
 namespace pages {
 
 namespace {
 
 ui::CControlUI* MakePadPage() { return new CZenthariMousePadDevice(); }
+
+// The pad's and the headset's lighting levels: brightness 0..4, speed 0..4.
+constexpr int kMaxBrightnessLevel = 4;
+constexpr int kMaxSpeedLevel = 4;
 
 }  // namespace
 
@@ -42,8 +47,16 @@ void CZenthariMousePadDevice::RegisterControlClass() {
 
 std::string CZenthariMousePadDevice::GetClass() const { return kClassName; }
 
+void CZenthariMousePadDevice::SetCore(std::unique_ptr<CMousePadDeviceCore> core) {
+  m_core = std::move(core);
+  // The preview shows what the editor or Synchronise stored; a changed sync
+  // flag makes it look again.
+  m_core->SetLightObservers([this](const LightInfo& light) { ShowLight(light); }, [this] { WakeLightPreview(); });
+}
+
 void* CZenthariMousePadDevice::GetInterface(const std::string& name) {
   if (name == kClassName) return this;
+  if (name == ILightSettingsDevice::kName) return static_cast<ILightSettingsDevice*>(m_core.get());
   return CZenthariUSBDevice::GetInterface(name);
 }
 
@@ -60,14 +73,31 @@ void CZenthariMousePadDevice::InitControls() {
   BuildPage();
 }
 
-ui::CControlUI* CZenthariMousePadDevice::FindEditor(const std::string& name, const std::string& hintLayout) {
-  // Editors are built by other parts of the program; a layout without them still works.
-  ui::CControlUI* editor = FindSubControl(name);
-  if (ui::CControlUI* hint = FindSubControl(hintLayout)) hint->SetVisible(editor == nullptr);
-  return editor;
+void CZenthariMousePadDevice::BuildLightEditor() {
+  // A layout without the editor still works: the page then only previews.
+  m_lightEditor = FindSubControl("LightControlItem");
+  m_lightView = m_lightEditor ? static_cast<lighting::ILightSettingsView*>(
+                                    m_lightEditor->GetInterface(lighting::ILightSettingsView::kName))
+                              : nullptr;
+  if (!m_lightView) return;
+  m_lightView->SetLightKind(m_core->LightDeviceKind());
+  m_core->LoadDefaults();
+  m_lightView->FillModeCombo(m_core->LightEffectNames(), m_core->LightEffectVisible(), kMaxBrightnessLevel,
+                             kMaxSpeedLevel);
+  m_lightView->SetLightInfo(m_core->LightSettings());
 }
 
-void CZenthariMousePadDevice::BuildPage() { m_lightEditor = FindEditor("LightControlItem", "pad_light_hint_layout"); }
+void CZenthariMousePadDevice::BuildPage() { BuildLightEditor(); }
+
+void CZenthariMousePadDevice::RefreshPage() {
+  if (m_lightView) m_lightView->SetLightInfo(m_core->LightSettings());
+}
+
+void CZenthariMousePadDevice::SetFunctionTab(int type) {
+  m_functionTab = type;
+  // The colour picker may have collected colours since the tab was last shown.
+  if (type == 1 && m_lightView) m_lightView->ReloadSavedColours();
+}
 
 // --- profile ------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "lighting/ILightSettingsView.h"
 #include "lighting/PadLightSteps.h"
 #include "pages/ZenthariUSBDevice.h"
 #include "pages/core/MousePadDeviceCore.h"
@@ -49,7 +50,8 @@ class CZenthariMousePadDevice : public CZenthariUSBDevice {
   // main window learns the profile (kProfileReadMessage).
   void ReadDeviceSettings() override;
   void LoadProfileFile() override;
-  void RefreshPage() override {}
+  // The lighting editor shows the page's light settings.
+  void RefreshPage() override;
   bool LoadDefaultProfile() override;
   // The light record into the pad's current profile; the arguments are the
   // mouse's (its single settings slot) and mean nothing to the pad.
@@ -65,7 +67,7 @@ class CZenthariMousePadDevice : public CZenthariUSBDevice {
   int WriteKeys() override { return m_channel.IsOpen() ? 1 : 0; }
   int WriteKeysFromPage(int) override { return WriteKeys(); }
   // The pad has its lighting panel only.
-  void SetFunctionTab(int type) override { m_functionTab = type; }
+  void SetFunctionTab(int type) override;
 
   // --- the pad's own operations ---
   // Finds the embedded editors.
@@ -79,18 +81,21 @@ class CZenthariMousePadDevice : public CZenthariUSBDevice {
                                   int profile = CMousePadDeviceCore::kCurrentDeviceProfile);
 
   ui::CControlUI* LightEditor() const { return m_lightEditor; }
+  lighting::ILightSettingsView* LightView() const { return m_lightView; }
 
  protected:
   // For the headset page: its own profile data, preview steps and core.
   CZenthariMousePadDevice(device::HidBackend* backend, std::unique_ptr<CBasicProfiledata> profile,
                           std::unique_ptr<lighting::CPadLightSteps> steps);
-  void SetCore(std::unique_ptr<CMousePadDeviceCore> core) { m_core = std::move(core); }
+  void SetCore(std::unique_ptr<CMousePadDeviceCore> core);
   // The preview shows the light settings at once (no profile change).
   void ShowLight(const LightInfo& info);
-  // Finds an editor by name; its placeholder hint shows only while it is missing.
-  ui::CControlUI* FindEditor(const std::string& name, const std::string& hintLayout);
+  // Finds the lighting editor and fills it for the kind's layout rules
+  // (3 mouse pad, 7 headset) and effect list.
+  void BuildLightEditor();
   std::string m_defaultDataFolder;
   ui::CControlUI* m_lightEditor = nullptr;
+  lighting::ILightSettingsView* m_lightView = nullptr;
 
  private:
   std::unique_ptr<CMousePadDeviceCore> m_core;

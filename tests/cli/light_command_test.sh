@@ -106,6 +106,43 @@ contains "keyboard source common effect" "common effect 0 (breathing) brightness
 contains "mouse follows the keyboard" "mouse: effect 1 brightness 3 speed 1 direction 1 multicolour 0 colour 00FF40" "$(cat "$work/out.txt")"
 contains "keyboard keeps its effect" "keyboard: effect 5 brightness 3 speed 1" "$(cat "$work/out.txt")"
 
+# Mouse, pad and headset together: each takes the common effect in its own
+# kind's number (blinking: mouse 6, pad and headset 4), stores it in its
+# selected profile and its settings record; a sync from the pad or the headset
+# drives the others the same way.
+kind_effect() {  # data folder of the kind
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["Device"][0]["LightInfo"]["SelectItem"])' \
+    "$(ls "$work"/data/"$1"/*.Json | grep -v -i index | head -n1)"
+}
+run m1 --simulate=mouse --lab-state "$lab" mouse light --effect 6 --brightness 2 --speed 4 --multicolour 1
+run m2 --simulate=mouse,pad,headset --lab-state "$lab" sync --from mouse
+check "sync mouse+pad+headset exit" "0" "$?"
+contains "pad takes blinking" "pad: effect 4 brightness 2 speed 4" "$(cat "$work/out.txt")"
+contains "headset takes blinking" "headset: effect 4 brightness 2 speed 4" "$(cat "$work/out.txt")"
+check "pad profile keeps blinking" "4" "$(kind_effect MousePad)"
+check "headset profile keeps blinking" "4" "$(kind_effect HD)"
+run m3 --simulate=pad,headset --lab-state "$lab" pad read
+contains "pad record keeps blinking" "light effect 4 " "$(cat "$work/out.txt")"
+# Common effect table, from the pad's and the headset's side: pad effect
+# n -> mouse effect.
+for row in "2 1 breathing" "3 0 steady" "1 3 colour cycle" "8 10 off"; do
+  set -- $row
+  run "p$1" --simulate=mouse,pad,headset --lab-state "$lab" pad light --effect "$1"
+  run "q$1" --simulate=mouse,pad,headset --lab-state "$lab" sync --from pad
+  check "sync from pad effect $1 exit" "0" "$?"
+  contains "pad effect $1 gives mouse effect $2" "mouse: effect $2 " "$(cat "$work/out.txt")"
+  contains "pad effect $1 reaches the headset" "headset: effect $1 " "$(cat "$work/out.txt")"
+done
+run h1 --simulate=mouse,headset --lab-state "$lab" headset light --effect 3
+run h2 --simulate=mouse,headset --lab-state "$lab" sync --from headset
+check "sync from headset exit" "0" "$?"
+contains "headset steady gives mouse steady" "mouse: effect 0 " "$(cat "$work/out.txt")"
+# A pad effect without a common one (5) stops the flow.
+run p5 --simulate=mouse,pad --lab-state "$lab" pad light --effect 5
+run q5 --simulate=mouse,pad --lab-state "$lab" sync --from pad
+check "pad without common effect exit" "1" "$?"
+check "pad without common effect sends no record" "0" "$(requests "$work/q5.txt" | tr ' ' '\n' | grep -c '^06:')"
+
 # A source that is not there is refused clearly.
 run s7 --simulate=mouse sync --from pad
 check "absent source exit" "1" "$?"

@@ -4,6 +4,7 @@
 // output reports for each new frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,17 @@
 #include "device/ChannelConnector.h"
 #include "device/DeviceScanner.h"
 #include "device/SupportedDevices.h"
+#include "editors/LightControlUI.h"
+#include "editors/MagicControlUI.h"
+#include "editors/Voice6533ControlUI.h"
+#include "pages/core/LightSettingsFlows.h"
 #include "pages/ZenthariHS6533Device.h"
 #include "pages/ZenthariMousePadDevice.h"
 #include "sim/Lab.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PaintManagerUI.h"
+#include "ui/ComboUI.h"
+#include "ui/SliderUI.h"
 #include "ui/TabLayoutUI.h"
 #include "ui/custom/DeviceKeyButtonUI.h"
 #include "ui/custom/SelectPanelUI.h"
@@ -27,13 +34,28 @@ namespace {
 constexpr int kPadRow = 8;
 constexpr int kHeadsetRow = 10;
 
-// The window's callback for the element names the page layouts use.
+// The window's callback for the element names the page layouts use: the
+// editors are built from their own layouts as the window builds them (the
+// profile bar is left out).
 class PageControls : public ui::IDialogBuilderCallback {
  public:
+  ui::CPaintManagerUI* manager = nullptr;
   ui::CControlUI* CreateControl(const std::string& name) override {
     if (name == "SelectPanel") return new ui::CSelectPanelUI();
     if (name == "DeviceKeyButton") return new ui::CDeviceKeyButtonUI();
-    return nullptr;  // the editors and the profile bar are not the pages' own
+    if (name == "LightControl") return new editors::CLightControlUI();
+    if (name == "Voice6533Control") return new editors::CVoice6533ControlUI();
+    if (name == "MagicControl") return new editors::CMagicControlUI();
+    const std::pair<const char*, const char*> composites[] = {
+        {"LightSetControlUI", "LightControl.xml"},
+        {"Voice6533SetControlUI", "Voice6533Control.xml"},
+        {"MagicSetControlUI", "MagicControl.xml"}};
+    for (const auto& [element, file] : composites)
+      if (name == element) {
+        ui::CDialogBuilder builder;
+        return builder.Create(std::string(VORLANTH_SOURCE_DIR "/XML/CustomControlXML/") + file, this, manager);
+      }
+    return nullptr;
   }
 };
 
@@ -56,6 +78,7 @@ class PadHeadsetPageTest : public ::testing::Test {
     ui::CPaintManagerUI::SetResourcePath(VORLANTH_SOURCE_DIR "/skin/");
     device::SetDefaultHidBackend(&lab);
     manager.Init();
+    controls.manager = &manager;
     ui::CDialogBuilder builder;
     ui::CControlUI* root =
         builder.Create(std::string(VORLANTH_SOURCE_DIR "/XML/DeviceXml/") + layout, &controls, &manager);
@@ -106,9 +129,7 @@ TEST_F(PadPageTest, TheLayoutGivesEveryLedAndTheProfileSwitchWritesThePadsProfil
   EXPECT_EQ(page->GetClass(), "ZenthariMousePadDevice");
   EXPECT_EQ(LedNames(), Expected(15));
   ASSERT_NE(page->FindSubControl("mousepad_device_key_light"), nullptr);
-  // No lighting editor yet: its hint stands in.
-  EXPECT_EQ(page->LightEditor(), nullptr);
-  EXPECT_TRUE(page->FindSubControl("pad_light_hint_layout")->IsVisible());
+  ASSERT_NE(page->LightView(), nullptr);
 
   page->ReadDeviceAll();
   EXPECT_EQ(page->Core().CurrentProfile(), 2);
@@ -145,6 +166,36 @@ TEST_F(PadPageTest, WithoutTheDeviceNothingIsSent) {
   EXPECT_EQ(page->Core().CurrentProfile(), 0);
 }
 
+// The lighting editor on the pad: the pad's effect list and levels, and an
+// edit through the page's light device reaching the pad, the profile and the
+// preview. The headset page gets the same, with its own kind.
+TEST_F(PadPageTest, TheLightingEditorDrivesThePad) {
+  Build("mousepaddevice.xml", "MousePad", kPadRow, 15, sim::LabDevice::MousePad, true);
+  page->ReadDeviceAll();
+  auto* editor = static_cast<editors::CLightControlUI*>(
+      page->FindSubControl("LightControlItem")->GetInterface(editors::CLightControlUI::kClassName));
+  ASSERT_NE(editor, nullptr);
+  auto* combo = ui::As<ui::CComboUI>(editor->FindSubControl("light_combo_modeSelect"), "Combo");
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->GetCount(), static_cast<int>(page->Core().LightEffectNames().size()));
+  EXPECT_GT(combo->GetCount(), 8);
+  EXPECT_EQ(ui::As<ui::CSliderUI>(editor->FindSubControl("deng_speed_slider"), "Slider")->GetMaxValue(), 4);
+  EXPECT_EQ(editor->GetLightMode(), page->LightSettings().selectItem) << "the profile's effect is shown";
+
+  auto* device = static_cast<ILightSettingsDevice*>(page->GetInterface(ILightSettingsDevice::kName));
+  ASSERT_EQ(device, static_cast<ILightSettingsDevice*>(&page->Core()));
+  EXPECT_EQ(device->LightDeviceKind(), 3);
+  device->SetFollowsSync(true);
+  const LightApplyResult r = CommitLightEdit(*device, EditBrightness(device->CurrentLightSettings(), 1));
+  EXPECT_TRUE(r.Ok());
+  EXPECT_FALSE(device->FollowsSync()) << "an edit leaves synchronised lighting";
+  EXPECT_EQ(page->LightSettings().light, 1) << "the preview shows it";
+  EXPECT_EQ(lab.ReadArea(sim::LabFirmwareKind::MousePad, sim::LabArea::Settings)[2], 1);
+  CBasicProfiledata stored;
+  stored.LoadDocument(page->GetProfileFilePath());
+  EXPECT_EQ(stored.GetLightInfo().light, 1);
+}
+
 // ---------------------------------------------------------------- headset
 
 TEST_F(HeadsetPageTest, TheLayoutGivesItsLedsAndTabsAndItIsNoMousePad) {
@@ -153,8 +204,12 @@ TEST_F(HeadsetPageTest, TheLayoutGivesItsLedsAndTabsAndItIsNoMousePad) {
   EXPECT_EQ(LedNames(), Expected(13));
   EXPECT_EQ(page->GetInterface("ZenthariMousePadDevice"), nullptr);
   EXPECT_EQ(page->GetInterface("ZenthariUSBDevice"), static_cast<CZenthariUSBDevice*>(page));
-  EXPECT_EQ(page->VoiceEditor(), nullptr);
-  EXPECT_EQ(page->MagicEditor(), nullptr);
+  EXPECT_NE(page->VoiceEditor(), nullptr);
+  EXPECT_NE(page->MagicEditor(), nullptr);
+  auto* device = static_cast<ILightSettingsDevice*>(page->GetInterface(ILightSettingsDevice::kName));
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->LightDeviceKind(), 7);
+  ASSERT_NE(page->LightView(), nullptr);
   auto* tabs = ui::As<ui::CTabLayoutUI>(page->FindSubControl("device_function_switch"), "TabLayout");
   ASSERT_NE(tabs, nullptr);
   const std::pair<int, int> choices[] = {{6, 1}, {7, 2}, {1, 0}, {3, 0} /* not the headset's: kept */};
@@ -169,7 +224,7 @@ TEST_F(HeadsetPageTest, EachNewFrameGoesToTheHeadsetAsTwelveReports) {
   Build("hs6533device.xml", "HD", kHeadsetRow, 13, sim::LabDevice::Headset, true);
   page->ReadDeviceAll();
   page->StopLightPreview();  // the test draws its own frames
-  EXPECT_EQ(page->HeadsetCore().AudioSettings().micInValue, 80);  // the profile's, without a library
+  EXPECT_EQ(page->HeadsetAudio()->Settings().micInValue, 80);  // the profile's, without a library
 
   auto sendAndWait = [&](bool expectReports) {
     const uint64_t handled = lab.HandledReports();
@@ -200,6 +255,54 @@ TEST_F(HeadsetPageTest, EachNewFrameGoesToTheHeadsetAsTwelveReports) {
   ASSERT_EQ(reports.size(), 12u);
   EXPECT_GE(lab.HandledReports(), before + 12);
   EXPECT_EQ(reports[9][9], 127);  // blue of LED 12: 255 x 128 / 256
+}
+
+// The audio editors on the lab chip: an action reaches the chip and is kept
+// in the profile, and the editor shows what was kept.
+TEST_F(HeadsetPageTest, AnAudioActionReachesTheLabChipAndTheProfile) {
+  ::setenv("VORLANTH_AUDIO_LIBRARY", VORLANTH_LABCHIP, 1);
+  Build("hs6533device.xml", "HD", kHeadsetRow, 13, sim::LabDevice::Headset, true);
+  ::unsetenv("VORLANTH_AUDIO_LIBRARY");
+  ASSERT_TRUE(page->AudioStarted());
+  page->ReadDeviceAll();
+  page->StopLightPreview();
+  audio::CHeadsetAudio* a = page->HeadsetAudio();
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(a->OnMicLevel(37));
+  a->OnEqPreset(5);
+  const std::optional<double> level =
+      page->AudioBinding().ReadNumber(audio::AudioDirection::Recording, "VolumeScalarControl",
+                                      audio::PropertyExtra::ChannelAll);
+  ASSERT_TRUE(level.has_value());
+  EXPECT_NEAR(*level, 0.37, 0.01);
+  CHs6533Profiledata stored;
+  stored.LoadDocument(page->GetProfileFilePath());
+  EXPECT_EQ(stored.GetHeadsetSettings().micInValue, 37);
+  EXPECT_EQ(stored.GetHeadsetSettings().eqType, 5);
+  auto* voice = static_cast<editors::CVoice6533ControlUI*>(
+      page->VoiceEditor()->GetInterface(editors::CVoice6533ControlUI::kClassName));
+  ASSERT_NE(voice, nullptr);
+  page->RefreshPage();
+  EXPECT_EQ(voice->GetMicLevel(), 37);
+}
+
+TEST_F(HeadsetPageTest, WithoutTheLibraryTheEditorsKeepTheStoredValues) {
+  ::setenv("VORLANTH_AUDIO_LIBRARY", "/nonexistent/libvorlanth-labchip.so", 1);
+  Build("hs6533device.xml", "HD", kHeadsetRow, 13, sim::LabDevice::Headset, true);
+  ::unsetenv("VORLANTH_AUDIO_LIBRARY");
+  EXPECT_FALSE(page->AudioStarted());
+  page->ReadDeviceAll();
+  page->StopLightPreview();
+  auto* voice = static_cast<editors::CVoice6533ControlUI*>(
+      page->VoiceEditor()->GetInterface(editors::CVoice6533ControlUI::kClassName));
+  ASSERT_NE(voice, nullptr);
+  CHs6533Profiledata stored;
+  stored.LoadDocument(page->GetProfileFilePath());
+  EXPECT_EQ(voice->GetMicLevel(), stored.GetHeadsetSettings().micInValue);
+  EXPECT_TRUE(page->VoiceEditor()->IsEnabled());
+  // A level the headset could not take is not kept.
+  EXPECT_FALSE(page->HeadsetAudio()->OnMicLevel(12));
+  EXPECT_EQ(page->HeadsetAudio()->Settings().micInValue, stored.GetHeadsetSettings().micInValue);
 }
 
 }  // namespace

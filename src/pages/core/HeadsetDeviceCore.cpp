@@ -4,13 +4,6 @@
 
 namespace pages {
 
-namespace {
-
-// A level 0..1 as the editors' 0..100, cut toward zero.
-int Percent(double value) { return static_cast<int>(value * 100.0); }
-
-}  // namespace
-
 CHeadsetDeviceCore::CHeadsetDeviceCore(device::CDeviceCommandChannel& channel, CHs6533Profiledata& profile)
     : CMousePadDeviceCore(channel, profile, kHeadsetEffectFamily), m_headsetProfile(profile) {}
 
@@ -22,26 +15,6 @@ int CHeadsetDeviceCore::LoadAudioProfile() {
                    : m_headsetProfile.GetEqBands(m_audio.eqType);
   m_customEqNames = m_headsetProfile.GetCustomEqNames();
   return r;
-}
-
-bool CHeadsetDeviceCore::ReadAudioState(IHeadsetAudioReader* reader) {
-  if (!reader) return false;
-  double v = 0;
-  if (reader->ReadProperty("MuteControl", std::nullopt, v)) m_audio.micInSelect = v == 0 ? 1 : 0;
-  if (reader->ReadProperty("VolumeScalarControl", -1, v)) m_audio.micInValue = Percent(v);
-  // Without a side tone volume range there is no side tone to read.
-  if (reader->ReadProperty("GetAAMaxVol", std::nullopt, v)) {
-    if (reader->ReadProperty("AAMuteControl", std::nullopt, v)) m_audio.micMonitorSelect = v == 0 ? 1 : 0;
-    if (reader->ReadProperty("AAVolumeScalarControl", 0, v)) m_audio.micMonitorValue = Percent(v);
-  }
-  if (reader->ReadProperty("Enable_MAGICVOICE", std::nullopt, v) &&
-      (reader->RecordingFeatureWordA() & IHeadsetAudioReader::kMagicVoiceFeature) != 0)
-    m_audio.magicEnable = static_cast<int>(v);
-  if (reader->ReadProperty("MagicVoice_Selection", std::nullopt, v)) {
-    const int selection = static_cast<int>(v);
-    if (v == selection && selection >= 0 && selection <= 3) m_audio.magicType = selection + 1;
-  }
-  return true;
 }
 
 int CHeadsetDeviceCore::SendLightFrame(const std::vector<uint32_t>& frame) {

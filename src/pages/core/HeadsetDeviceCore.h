@@ -4,28 +4,26 @@
 
 #include "config/Hs6533Profiledata.h"
 #include "pages/core/HeadsetLightReports.h"
-#include "pages/core/IHeadsetAudioReader.h"
 #include "pages/core/MousePadDeviceCore.h"
 
 namespace pages {
 
 // The device-side work of the headset page: the mouse pad's light record,
 // reads and writes (the headset keeps the same settings memory), its audio
-// settings from the profile and from the audio chip, and the light output
+// settings as the profile keeps them (the chip's state is read by
+// audio::CHeadsetAudio through the library binding), and the light output
 // reports that carry each light frame to the headset. The page and the
 // command line share it. UI thread (or the command line's) only.
 class CHeadsetDeviceCore : public CMousePadDeviceCore {
  public:
   CHeadsetDeviceCore(device::CDeviceCommandChannel& channel, CHs6533Profiledata& profile);
 
+  int LightDeviceKind() const override { return 7; }
+
   // LoadProfileFile, then the audio settings ("SystemSetStages"), the EQ
   // values (of the selected custom preset when EqType is 13, else of the
   // preset EqType) and the custom preset names from the profile.
   int LoadAudioProfile();
-  // The chip's current state over the audio settings; every read that fails
-  // keeps its value. Null reader (no library): nothing changes, false. The
-  // profile file is not written.
-  bool ReadAudioState(IHeadsetAudioReader* reader);
 
   // What the editors show and change; a setter keeps the values in memory,
   // the caller stores and saves them through the profile.

@@ -93,8 +93,12 @@ void CMousePadDeviceCore::LoadDefaults() {
           : lights;
   m_effectNames = Names(family, "LightName");
   m_effectValues.clear();
-  for (Json::ArrayIndex i = 0; i < JsonArraySize(family); ++i)
+  m_effectVisible.clear();
+  for (Json::ArrayIndex i = 0; i < JsonArraySize(family); ++i) {
     m_effectValues.push_back(JsonInt(JsonMember(family[i], "value"), -1));
+    const Json::Value& visible = JsonMember(family[i], "visible");
+    m_effectVisible.push_back(visible.isNull() ? 1 : (visible.isBool() ? visible.asBool() : JsonInt(visible, 1)) ? 1 : 0);
+  }
   m_userLightNames = Names(JsonMember(ReadJsonFile(m_folder + "yorbe_light.config"), "LightInfo"), "LightName");
 }
 
@@ -120,6 +124,23 @@ int CMousePadDeviceCore::CommitLightSettings(const LightInfo& light, int profile
   const int r = WriteLightRecord(profile == kCurrentDeviceProfile ? CurrentProfile() : profile);
   if (r != kResultOk) return r;
   return m_lastSaveFailed ? kResultProfileNotSaved : kResultOk;
+}
+
+LightApplyResult CMousePadDeviceCore::ApplyLightSettings(const LightInfo& info) {
+  LightApplyResult result;
+  result.light = info;
+  const bool loaded = m_profile.GetDocument().isObject();
+  if (m_lightChanged) m_lightChanged(info);
+  const int r = CommitLightSettings(info, kCurrentDeviceProfile);
+  result.saved = loaded && !m_lastSaveFailed;
+  result.written = r == kResultProfileNotSaved ? kResultOk : r;
+  return result;
+}
+
+void CMousePadDeviceCore::SetFollowsSync(bool on) {
+  if (FollowsSync() == on) return;
+  m_channel.SetLightPause(on ? 1 : 0);
+  if (m_pauseChanged) m_pauseChanged();
 }
 
 }  // namespace pages

@@ -2,12 +2,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "config/BasicProfiledata.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/DeviceCommands.h"
+#include "pages/core/ILightSettingsDevice.h"
 #include "pages/core/PadLightRecord.h"
 
 namespace pages {
@@ -22,7 +24,7 @@ namespace pages {
 // failing command stops the sequence, the copies keep what they had, and a
 // sequence that began its configuration still ends it. Device operations run
 // on one thread at a time (the UI thread, or the command line's).
-class CMousePadDeviceCore {
+class CMousePadDeviceCore : public ILightSettingsDevice {
  public:
   // Where each kind's effects stand in "default_light.json".
   static constexpr int kPadEffectFamily = 2;
@@ -36,7 +38,7 @@ class CMousePadDeviceCore {
 
   CMousePadDeviceCore(device::CDeviceCommandChannel& channel, CBasicProfiledata& profile,
                       int effectFamily = kPadEffectFamily);
-  virtual ~CMousePadDeviceCore() = default;
+  ~CMousePadDeviceCore() override = default;
 
   // The kind's data folder (macro list, light file), ending in "/".
   void SetDataFolder(const std::string& folder) { m_folder = folder; }
@@ -84,6 +86,22 @@ class CMousePadDeviceCore {
   int CommitLightSettings(const LightInfo& light, int profile = kCurrentDeviceProfile);
   bool LastSaveFailed() const { return m_lastSaveFailed; }
 
+  // --- what the lighting editor and Synchronise do (ILightSettingsDevice) ---
+  int LightDeviceKind() const override { return 3; }
+  bool LightChannelOpen() const override { return m_channel.IsOpen(); }
+  LightInfo CurrentLightSettings() const override { return m_light; }
+  // CommitLightSettings into the current profile; the page hears of the new
+  // light first, so its preview shows it while the device is written.
+  LightApplyResult ApplyLightSettings(const LightInfo& info) override;
+  void SetFollowsSync(bool on) override;
+  bool FollowsSync() const override { return m_channel.LightPause() != 0; }
+  // The page's part: lightChanged after new light settings were stored,
+  // pauseChanged after the synchronised-lighting flag changed.
+  void SetLightObservers(std::function<void(const LightInfo&)> lightChanged, std::function<void()> pauseChanged) {
+    m_lightChanged = std::move(lightChanged);
+    m_pauseChanged = std::move(pauseChanged);
+  }
+
   // --- state ---------------------------------------------------------------
   const PadLightRecord& LightRecord() const { return m_record; }
   const PadLightRecord& PreviousLightRecord() const { return m_previousRecord; }
@@ -94,6 +112,8 @@ class CMousePadDeviceCore {
   const std::array<uint8_t, device::kInfoBlockSize>& InfoBlock() const { return m_info; }
   const std::vector<int>& LightEffectValues() const { return m_effectValues; }
   const std::vector<std::string>& LightEffectNames() const { return m_effectNames; }
+  // The effect list's "visible" flags (1 where the entry has none).
+  const std::vector<int>& LightEffectVisible() const { return m_effectVisible; }
   const std::vector<std::string>& MacroNames() const { return m_macroNames; }
   const std::vector<std::string>& UserLightNames() const { return m_userLightNames; }
   device::CDeviceCommandChannel& Channel() { return m_channel; }
@@ -122,6 +142,9 @@ class CMousePadDeviceCore {
   LightInfo m_light{};
   std::vector<int> m_effectValues;
   std::vector<std::string> m_effectNames;
+  std::vector<int> m_effectVisible;
+  std::function<void(const LightInfo&)> m_lightChanged;
+  std::function<void()> m_pauseChanged;
   std::vector<std::string> m_macroNames;
   std::vector<std::string> m_userLightNames;
 };
