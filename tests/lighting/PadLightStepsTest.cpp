@@ -85,7 +85,9 @@ TEST(PadChase, GroupsLightInPairsAndLedZeroStaysDark) {
         const uint32_t first = f.Led(group[0]);
         // Both LEDs of a pair alike; a pair whose partner lies past the
         // headset's 13 LEDs lights its one LED.
-        if (group[1] < leds) EXPECT_EQ(f.Led(group[1]), first) << leds << " group " << g;
+        if (group[1] < leds) {
+          EXPECT_EQ(f.Led(group[1]), first) << leds << " group " << g;
+        }
         if (LedBrightness(first) == 255) lit = g;
       }
       litGroups.push_back(lit);

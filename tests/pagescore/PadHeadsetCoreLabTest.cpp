@@ -126,8 +126,9 @@ TEST_F(PadCoreTest, EachProfileIsReadAndWrittenAtItsOwnRecord) {
     EXPECT_EQ(rec[20], 0xA4) << "bytes 9..20 go back as last read";
     std::vector<uint8_t> after = Settings(LabFirmwareKind::MousePad);
     for (size_t i = 0; i < after.size(); ++i)
-      if (i < static_cast<size_t>(p) * 64 || i >= static_cast<size_t>(p) * 64 + 21)
+      if (i < static_cast<size_t>(p) * 64 || i >= static_cast<size_t>(p) * 64 + 21) {
         ASSERT_EQ(after[i], before[i]) << "profile " << p << " wrote byte " << i;
+      }
   }
   EXPECT_EQ(core.WriteLightRecord(kPadProfileCount), device::kResultClosedOrReadFailed);
   EXPECT_EQ(core.WriteLightRecord(-1), device::kResultClosedOrReadFailed);
@@ -252,7 +253,9 @@ TEST(HeadsetLightReportsTest, ChannelsAreScaledCappedAndLaidOutPerBlock) {
     for (int k = 0; k < (second ? 6 : 7); ++k)
       EXPECT_EQ(rep[4 + static_cast<size_t>(k)], scaled(channel * ((second ? 8 : 1) + k))) << r << "/" << k;
     // A six-byte block still carries the seventh byte of the report before.
-    if (second) EXPECT_EQ(rep[10], scaled(channel * 7)) << r;
+    if (second) {
+      EXPECT_EQ(rep[10], scaled(channel * 7)) << r;
+    }
     for (size_t b = 11; b < 17; ++b) EXPECT_EQ(rep[b], 0) << r << "/" << b;
   }
   // Report 2 of red values 1..13 at brightness 256/256: bytes 8..13, then 7.
