@@ -146,6 +146,8 @@ void CZenthariKeyboardDevice::BuildPage() {
                                kMaxSpeedLevel);
     m_lightView->SetLightInfo(m_core->LightSettings());
     m_lightView->SetAudioLightInfo(m_audioLight);
+    // The page opens on its lighting tab, which then never reports a tab change.
+    m_lightView->ReloadSavedColours();
   }
   m_macroEditor = Sub("MacroControlItem");
   m_keyEditor = Sub("KeySetControlItem");

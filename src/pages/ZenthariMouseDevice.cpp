@@ -172,6 +172,7 @@ void CZenthariMouseDevice::BuildPage() {
     m_lightView->FillModeCombo(m_core->LightEffectNames(), m_core->LightEffectVisible(), kMaxBrightnessLevel,
                                kMaxSpeedLevel);
     m_lightView->SetLightInfo(m_core->LightSettings());
+    m_lightView->ReloadSavedColours();
   }
   m_macroEditor = Sub("MacroControlItem");
   m_keyEditor = Sub("KeySetControlItem");

@@ -85,6 +85,8 @@ void CZenthariMousePadDevice::BuildLightEditor() {
   m_lightView->FillModeCombo(m_core->LightEffectNames(), m_core->LightEffectVisible(), kMaxBrightnessLevel,
                              kMaxSpeedLevel);
   m_lightView->SetLightInfo(m_core->LightSettings());
+  // The page may open on its lighting tab, which then never reports a tab change.
+  m_lightView->ReloadSavedColours();
 }
 
 void CZenthariMousePadDevice::BuildPage() { BuildLightEditor(); }

@@ -181,6 +181,8 @@ TEST_F(PadPageTest, TheLightingEditorDrivesThePad) {
   EXPECT_GT(combo->GetCount(), 8);
   EXPECT_EQ(ui::As<ui::CSliderUI>(editor->FindSubControl("deng_speed_slider"), "Slider")->GetMaxValue(), 4);
   EXPECT_EQ(editor->GetLightMode(), page->LightSettings().selectItem) << "the profile's effect is shown";
+  // The pad opens on its only tab, so no tab change brings the saved colours.
+  EXPECT_EQ(editor->GetColourOption(0), 0xFFFF0000u) << "the shipped saved colours are shown";
 
   auto* device = static_cast<ILightSettingsDevice*>(page->GetInterface(ILightSettingsDevice::kName));
   ASSERT_EQ(device, static_cast<ILightSettingsDevice*>(&page->Core()));
