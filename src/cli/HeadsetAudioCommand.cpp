@@ -10,6 +10,7 @@
 #include "audio/AudioLibraryPath.h"
 #include "audio/HeadsetAudio.h"
 #include "cli/CliCommands.h"
+#include "cli/CommandOutcome.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
 #include "config/Hs6533Profiledata.h"
@@ -30,16 +31,6 @@ const char kUsage[] =
     "  voice changer off and 1-4 turn it on with that effect. --simulate uses the lab chip;\n"
     "  otherwise the ALSA provider (a USB headset's mixer). $VORLANTH_AUDIO_LIBRARY names\n"
     "  another library file.\n";
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 2;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 1;
-}
 
 // A decimal number from 0 to max; -1 when the text is not one.
 int ParseSetting(const std::string& text, int max) {

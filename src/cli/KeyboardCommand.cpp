@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CommandOutcome.h"
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
@@ -42,21 +43,6 @@ const char kUsage[] =
 
 constexpr int kKeyboardRow = 0;
 constexpr int kKeyboardReceiverRow = 2;
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 2;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 1;
-}
-
-int Failed(const char* what, int result) {
-  std::printf("%s failed: result %d\n", what, result);
-  return 1;
-}
 
 bool ParseColour(const std::string& text, uint32_t& rgb) {
   if (text.size() != 6) return false;

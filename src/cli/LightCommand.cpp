@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CommandOutcome.h"
 #include "cli/DeviceSession.h"
 #include "cli/LightRecordCommand.h"
 #include "cli/TerminalText.h"
@@ -40,16 +41,6 @@ const char kSyncUsage[] =
 
 constexpr int kMouseRow = 4;
 constexpr int kReceiverRow = 6;
-
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 2;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 1;
-}
 
 bool ParseLevel(const std::string& text, int max, int& value) {
   if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;

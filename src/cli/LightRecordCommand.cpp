@@ -13,21 +13,6 @@ using namespace pages;
 
 namespace lightrecord {
 
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 2;
-}
-
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 1;
-}
-
-int Failed(const char* what, int result) {
-  std::printf("%s failed: result %d\n", what, result);
-  return 1;
-}
-
 bool ParseWords(const std::vector<std::string>& args, const char* usage, Words& words) {
   bool operandsOnly = false;
   for (size_t i = 0; i < args.size(); ++i) {

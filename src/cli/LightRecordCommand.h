@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CommandOutcome.h"
 #include "cli/PadLightOptions.h"
 #include "pages/core/MousePadDeviceCore.h"
 
@@ -19,12 +20,6 @@ struct Words {
   int profile = -1;  // --profile N; -1 when not given
   bool lightGiven = false;
 };
-
-// Bad usage: nothing was opened or changed (exit 2).
-int Refuse(const std::string& why);
-// A step that could not be done (exit 1).
-int Fail(const std::string& why);
-int Failed(const char* what, int result);
 
 // Splits args; false after printing why (the exit status is then 2).
 bool ParseWords(const std::vector<std::string>& args, const char* usage, Words& words);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/CommandOutcome.h"
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
@@ -38,23 +39,6 @@ const char kUsage[] =
 
 constexpr int kMouseRow = 4;
 constexpr int kReceiverRow = 6;
-
-// Bad usage: nothing was opened or changed.
-int Refuse(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 2;
-}
-
-// A step that could not be done.
-int Fail(const std::string& why) {
-  std::fprintf(stderr, "vorlanthctl: %s\n", why.c_str());
-  return 1;
-}
-
-int Failed(const char* what, int result) {
-  std::printf("%s failed: result %d\n", what, result);
-  return 1;
-}
 
 // The page's messages, as lines.
 class PrintingHost : public IMouseDeviceHost {

@@ -10,7 +10,7 @@
 #include "audio/AudioChipBinding.h"
 #include "audio/FakeConfLib.h"
 #include "audio/HeadsetAudio.h"
-#include "audio/TempDataFolder.h"
+#include "config/TempDataFolder.h"
 #include "config/Hs6533Profiledata.h"
 
 namespace audio::test {
