@@ -57,6 +57,7 @@ int CKeyboardLightSteps::IntervalMs(const CLightEngine& engine, int effect, int 
   switch (static_cast<KeyboardEffect>(effect)) {
     case KeyboardEffect::Off:
     case KeyboardEffect::Steady:
+    case KeyboardEffect::Running:
     case KeyboardEffect::PerKey:
     case KeyboardEffect::CustomZone:
     case KeyboardEffect::Game:
@@ -81,9 +82,13 @@ void CKeyboardLightSteps::Step(CLightEngine& engine, int effect, int elapsedMs) 
   }
   switch (static_cast<KeyboardEffect>(effect)) {
     case KeyboardEffect::Off: engine.StepDark(); break;
+    // Effects 4, 5 and 6 are the keyboard's own numbers for the base colour
+    // wheel, breathing and steady colour.
     case KeyboardEffect::Steady:
+    case KeyboardEffect::Running:
     case KeyboardEffect::Game: engine.StepSteady(); break;
     case KeyboardEffect::Breathing:
+    case KeyboardEffect::Reactive:
     case KeyboardEffect::Pulse: engine.StepBreathing(); break;
     case KeyboardEffect::ColourCycle: engine.StepColourWheel(); break;
     case KeyboardEffect::Flash: engine.StepBlinking(elapsedMs); break;
@@ -95,13 +100,11 @@ void CKeyboardLightSteps::Step(CLightEngine& engine, int effect, int elapsedMs) 
     case KeyboardEffect::Tide: Wave(engine, 1); break;
     case KeyboardEffect::Sine: Wave(engine, 2); break;
     case KeyboardEffect::Spiral: Wave(engine, 3); break;
-    case KeyboardEffect::Reactive:
     case KeyboardEffect::Trigger: Glow(engine, 1, true); break;
     case KeyboardEffect::Raindrop:
     case KeyboardEffect::Rain: Glow(engine, 2, false); break;
     case KeyboardEffect::Starlight:
     case KeyboardEffect::Sparkle: Glow(engine, 3, true); break;
-    case KeyboardEffect::Running:
     case KeyboardEffect::Scan: Sweep(engine, false); break;
     case KeyboardEffect::Cross: Sweep(engine, true); break;
     case KeyboardEffect::Chase:

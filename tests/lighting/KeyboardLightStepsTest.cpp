@@ -32,9 +32,30 @@ TEST_F(KeyboardStepsTest, TimingRowsFollowTheSpeedLevelAndStillEffectsWaitForCha
     int effect, speed, ms;
   } cases[] = {{3, 0, 5 * kKeyboardTickMs}, {3, 4, 1 * kKeyboardTickMs}, {3, 9, 1 * kKeyboardTickMs},
                {16, 0, 4 * kKeyboardTickMs}, {18, 4, 4 * kKeyboardTickMs}, {1, 2, -1},
-               {20, 2, -1},                  {0, 0, -1}};
+               {6, 2, -1},                   {20, 2, -1},                  {0, 0, -1}};
   for (const Case& c : cases)
     EXPECT_EQ(steps.IntervalMs(engine, c.effect, c.speed), c.ms) << c.effect << " at " << c.speed;
+}
+
+TEST_F(KeyboardStepsTest, EffectsFourFiveAndSixAreTheBaseColourWheelBreathingAndSteadySteps) {
+  struct Case {
+    int effect;
+    void (CLightEngine::*base)();
+  } cases[] = {{4, &CLightEngine::StepColourWheel}, {5, &CLightEngine::StepBreathing}, {6, &CLightEngine::StepSteady}};
+  for (const Case& c : cases) {
+    CLightEngine base;
+    base.SetLedCount(5);
+    base.Settings() = engine.Settings();
+    CLightEngine keyboard;
+    keyboard.SetLedCount(5);
+    keyboard.Settings() = engine.Settings();
+    for (int step = 0; step < 12; ++step) {
+      steps.Step(keyboard, c.effect, step * kKeyboardTickMs);
+      (base.*c.base)();
+      for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(keyboard.GetLedValue(i), base.GetLedValue(i)) << "effect " << c.effect << " step " << step;
+    }
+  }
 }
 
 TEST_F(KeyboardStepsTest, ARippleRingMovesOutOneKeyPerStepAndIsGoneAfterTheLastSlot) {
