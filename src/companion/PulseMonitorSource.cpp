@@ -10,16 +10,16 @@ namespace companion {
 
 bool CPulseMonitorSource::Open(std::string& error) {
   if (m_stream) return true;
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32LE;
-  spec.rate = kSampleRate;
-  spec.channels = 1;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_FLOAT32LE;
+  sampleFormat.rate = kSampleRate;
+  sampleFormat.channels = 1;
   // One FFT block per fragment: the server wakes us about 43 times a second.
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<uint32_t>(-1);
   attr.fragsize = static_cast<uint32_t>(audio::kFftSize * sizeof(float));
   int code = 0;
-  m_stream = pa_simple_new(nullptr, "vorlanth-audio", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "music lighting", &spec,
+  m_stream = pa_simple_new(nullptr, "vorlanth-audio", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "music lighting", &sampleFormat,
                            nullptr, &attr, &code);
   if (!m_stream) {
     error = std::string("cannot capture the default output's monitor: ") + pa_strerror(code);
