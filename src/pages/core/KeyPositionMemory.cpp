@@ -10,12 +10,6 @@ namespace pages {
 
 namespace {
 
-KeyPositionMap Unknown() {
-  KeyPositionMap map;
-  map.fill(kNoKeyPosition);
-  return map;
-}
-
 // The table holds at most 170 keys, so 170 itself is no position.
 bool Known(int position) { return position >= 0 && position < kNoKeyPosition; }
 
@@ -37,7 +31,7 @@ void CKeyPositionMemory::Load() {
     const std::string name = JsonString(JsonMember(models[i], "Model"));
     const Json::Value& list = JsonMember(models[i], "Positions");
     if (name.empty()) continue;
-    KeyPositionMap map = Unknown();
+    std::vector<int> map(std::min<size_t>(JsonArraySize(list), kNoKeyPosition), kNoKeyPosition);
     // A hand-edited file may name one position twice: the first key keeps it.
     for (size_t j = 0; j < map.size(); ++j) {
       const int p = JsonInt(JsonElement(list, static_cast<Json::ArrayIndex>(j)), kNoKeyPosition);
@@ -63,18 +57,22 @@ void CKeyPositionMemory::Save() {
   m_saveFailed = !WriteJsonFile(m_folder + kFileName, doc);
 }
 
-KeyPositionMap CKeyPositionMemory::Positions(const std::string& model) {
+std::vector<int> CKeyPositionMemory::Positions(const std::string& model, size_t keyCount) {
   Load();
+  std::vector<int> map(keyCount, kNoKeyPosition);
   auto it = m_models.find(model);
-  return it == m_models.end() ? Unknown() : it->second;
+  if (it != m_models.end())
+    for (size_t j = 0; j < keyCount && j < it->second.size(); ++j) map[j] = it->second[j];
+  return map;
 }
 
-bool CKeyPositionMemory::Learn(const std::string& model, const KeyPositionMap& found) {
+bool CKeyPositionMemory::Learn(const std::string& model, const std::vector<int>& found) {
   Load();
-  auto [it, added] = m_models.try_emplace(model, Unknown());
-  KeyPositionMap& map = it->second;
+  auto [it, added] = m_models.try_emplace(model);
+  std::vector<int>& map = it->second;
+  if (map.size() < found.size()) map.resize(found.size(), kNoKeyPosition);
   bool learnt = false;
-  for (size_t j = 0; j < map.size(); ++j) {
+  for (size_t j = 0; j < found.size(); ++j) {
     const int p = found[j];
     if (map[j] != kNoKeyPosition || !Known(p)) continue;
     if (std::find(map.begin(), map.end(), p) != map.end()) continue;
@@ -89,9 +87,26 @@ bool CKeyPositionMemory::Learn(const std::string& model, const KeyPositionMap& f
   return true;
 }
 
+KeyPositionMap CKeyPositionMemory::Positions(const std::string& model) {
+  const std::vector<int> list = Positions(model, kMousePageKeys);
+  KeyPositionMap map;
+  std::copy(list.begin(), list.end(), map.begin());
+  return map;
+}
+
+bool CKeyPositionMemory::Learn(const std::string& model, const KeyPositionMap& found) {
+  return Learn(model, std::vector<int>(found.begin(), found.end()));
+}
+
 std::string MouseModelName(const uint8_t* info) {
   char name[48];
   std::snprintf(name, sizeof name, "keys %u sensor 0x%04x", info[5], static_cast<unsigned>(info[9] | info[10] << 8));
+  return name;
+}
+
+std::string KeyboardModelName(const uint8_t* info) {
+  char name[48];
+  std::snprintf(name, sizeof name, "keyboard keys %u firmware %u.%02u", info[5], info[3], info[2]);
   return name;
 }
 

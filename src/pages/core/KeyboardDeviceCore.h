@@ -14,7 +14,7 @@
 #include "pages/core/IKeyboardDeviceHost.h"
 #include "pages/core/ILightSettingsDevice.h"
 #include "pages/core/KeyboardKeyTable.h"
-#include "pages/core/KeyboardPositionMemory.h"
+#include "pages/core/KeyPositionMemory.h"
 #include "pages/core/KeyboardSettingsRecord.h"
 
 namespace pages {
@@ -192,7 +192,7 @@ class CKeyboardDeviceCore : public ILightSettingsDevice {
   bool m_keyTableRead = false;
   KeyboardPositions m_positions;
   std::vector<KeyboardPositionSource> m_positionSources;
-  CKeyboardPositionMemory m_positionMemory;
+  CKeyPositionMemory m_positionMemory;
   KeyboardSettingsRecord m_record{};
   std::atomic<int> m_currentProfile{0};
   std::atomic<int> m_secondValue{0};
