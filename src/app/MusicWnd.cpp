@@ -179,13 +179,7 @@ ui::LRESULT CMusicWnd::OnSysCommand(ui::WPARAM command, bool& handled) {
     handled = true;
     return 0;
   }
-  ui::LRESULT r = ui::WindowImplBase::OnSysCommand(command, handled);
-  if (GetWidget()) {
-    const bool maximised = IsMaximized();
-    if (ui::CControlUI* b = m_pm.FindControl("maxbtn")) b->SetVisible(!maximised);
-    if (ui::CControlUI* b = m_pm.FindControl("restorebtn")) b->SetVisible(maximised);
-  }
-  return r;
+  return ui::WindowImplBase::OnSysCommand(command, handled);
 }
 
 ui::LRESULT CMusicWnd::HandleCustomMessage(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM, bool& handled) {
