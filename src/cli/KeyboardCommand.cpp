@@ -8,6 +8,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CommandOutcome.h"
+#include "cli/SelectedProfile.h"
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
@@ -15,7 +16,6 @@
 #include "config/JsonValue.h"
 #include "config/KeyFunctionText.h"
 #include "config/KeyboardProfiledata.h"
-#include "config/ProfileList.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/HexText.h"
 #include "pages/core/KeyboardDeviceCore.h"
@@ -290,15 +290,9 @@ int RunKeyboardCommand(const GlobalOptions& options, const std::vector<std::stri
     return Refuse(action + " takes no operands");
   }
 
-  const std::string folder = KindDataFolder(kKeyboardKindName);
-  if (folder.empty()) return Fail("refused: no data folder (set HOME or use --data-dir)");
-  const std::string defaultProfile = DefaultDataFolder() + kKeyboardKindName + ".Json";
-  CProfileListModel profiles;
-  profiles.SetDeviceKind(1);
-  profiles.SetProfileFolders(folder, defaultProfile);
-  if (!profiles.LoadProfileList()) return Fail("cannot write " + Printable(profiles.IndexFilePath()));
-  const std::string profilePath = profiles.GetProfilePath(profiles.GetSelectedIndex());
-  if (profilePath.empty()) return Fail("refused: no profile is selected");
+  std::string defaultProfile, folder;
+  const std::string profilePath = SelectedProfilePath(1, kKeyboardKindName, defaultProfile, folder);
+  if (profilePath.empty()) return 1;
 
   CDeviceSession session;
   if (!session.Start(options)) return 1;

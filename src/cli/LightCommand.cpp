@@ -16,7 +16,6 @@
 #include "config/Hs6533Profiledata.h"
 #include "config/KeyboardProfiledata.h"
 #include "config/MouseProfiledata.h"
-#include "config/ProfileList.h"
 #include "lighting/CommonLightEffects.h"
 #include "pages/core/KeyboardDeviceCore.h"
 #include "pages/core/LightSettingsFlows.h"
@@ -132,26 +131,10 @@ class CKeyboardLightSlot : public ILightSlot {
   std::string m_profilePath;
 };
 
-// The selected profile's file of a kind; empty after saying why.
-std::string SelectedProfilePath(const char* kindName, int deviceKind) {
-  const std::string folder = KindDataFolder(kindName);
-  if (folder.empty()) {
-    Fail("refused: no data folder (set HOME or use --data-dir)");
-    return {};
-  }
-  CProfileListModel profiles;
-  profiles.SetDeviceKind(deviceKind);
-  profiles.SetProfileFolders(folder, DefaultDataFolder() + kindName + ".Json");
-  if (!profiles.LoadProfileList()) {
-    Fail("cannot write " + Printable(profiles.IndexFilePath()));
-    return {};
-  }
-  const std::string path = profiles.GetProfilePath(profiles.GetSelectedIndex());
-  if (path.empty()) Fail("refused: no profile is selected");
-  return path;
+std::string MouseProfilePath() {
+  std::string defaultPath, folder;
+  return SelectedProfilePath(2, kMouseKindName, defaultPath, folder);
 }
-
-std::string MouseProfilePath() { return SelectedProfilePath(kMouseKindName, 2); }
 
 // A device kind as sync names it: where it is connected and how its light
 // is driven (null: not from the command line yet).
@@ -176,7 +159,8 @@ std::unique_ptr<ILightSlot> OpenMouseSlot(CDeviceSession& session, int row, cons
 }
 
 std::unique_ptr<ILightSlot> OpenKeyboardSlot(CDeviceSession& session, int row, const char* name) {
-  const std::string path = SelectedProfilePath(kKeyboardKindName, 1);
+  std::string defaultPath, folder;
+  const std::string path = SelectedProfilePath(1, kKeyboardKindName, defaultPath, folder);
   if (path.empty()) return nullptr;
   CDeviceCommandChannel* channel = session.OpenAnotherRow(row, name);
   if (!channel) return nullptr;
@@ -215,7 +199,7 @@ template <typename Profile, typename Core, int Kind>
 std::unique_ptr<ILightSlot> OpenPadSlot(CDeviceSession& session, int row, const char* name) {
   const char* kindName = Kind == lighting::kLightKindHeadset ? kHeadsetKindName : kMousePadKindName;
   std::string defaultPath, folder;
-  const std::string path = lightrecord::SelectedProfilePath(Kind, kindName, defaultPath, folder);
+  const std::string path = SelectedProfilePath(Kind, kindName, defaultPath, folder);
   if (path.empty()) return nullptr;
   CDeviceCommandChannel* channel = session.OpenAnotherRow(row, name);
   if (!channel) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CommandOutcome.h"
+#include "cli/SelectedProfile.h"
 #include "cli/PadLightOptions.h"
 #include "pages/core/MousePadDeviceCore.h"
 
@@ -23,11 +24,6 @@ struct Words {
 
 // Splits args; false after printing why (the exit status is then 2).
 bool ParseWords(const std::vector<std::string>& args, const char* usage, Words& words);
-
-// The kind's profile list and the selected profile's file; empty after
-// printing why.
-std::string SelectedProfilePath(int deviceKind, const char* kindName, std::string& defaultProfile,
-                                std::string& folder);
 
 // "profile", "record" and "light" lines of the core's state.
 void PrintRecord(const pages::CMousePadDeviceCore& core);

@@ -6,12 +6,12 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CommandOutcome.h"
+#include "cli/SelectedProfile.h"
 #include "cli/DeviceSession.h"
 #include "cli/TerminalText.h"
 #include "config/DataFolders.h"
 #include "config/KeyFunctionText.h"
 #include "config/MouseProfiledata.h"
-#include "config/ProfileList.h"
 #include "device/DeviceCommandChannel.h"
 #include "device/HexText.h"
 #include "device/SupportedDevices.h"
@@ -321,15 +321,9 @@ int RunMouseCommand(const GlobalOptions& options, const std::vector<std::string>
     return Refuse(action + " takes no operands");
   }
 
-  const std::string folder = KindDataFolder(kMouseKindName);
-  if (folder.empty()) return Fail("refused: no data folder (set HOME or use --data-dir)");
-  const std::string defaultProfile = DefaultDataFolder() + kMouseKindName + ".Json";
-  CProfileListModel profiles;
-  profiles.SetDeviceKind(2);
-  profiles.SetProfileFolders(folder, defaultProfile);
-  if (!profiles.LoadProfileList()) return Fail("cannot write " + Printable(profiles.IndexFilePath()));
-  const std::string profilePath = profiles.GetProfilePath(profiles.GetSelectedIndex());
-  if (profilePath.empty()) return Fail("refused: no profile is selected");
+  std::string defaultProfile, folder;
+  const std::string profilePath = SelectedProfilePath(2, kMouseKindName, defaultProfile, folder);
+  if (profilePath.empty()) return 1;
 
   CDeviceSession session;
   if (!session.Start(options)) return 1;
